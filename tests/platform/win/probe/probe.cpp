@@ -1,0 +1,1 @@
+extern "C" int WinProbeValue() { return 42; }
