@@ -1,0 +1,65 @@
+#pragma once
+// The log-memory dump "ring_count_log.txt": the rows that both log-memory
+// windows write, the file, and the loop that reads the device's entries into
+// it. Each window writes its own header before the rows.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The dump file, in the current directory.
+inline constexpr char LOG_DUMP_FILE_NAME[] = "ring_count_log.txt";
+
+// One row: the row number (from 1), the entry as a signed decimal and as
+// eight upper-case hex digits (two's complement), "%d;%ld;%.8X\n".
+std::string LogDumpRow(int row, int32_t value);
+// The current entry as the windows show it while dumping, "%ld  /  %.8X".
+std::string LogValueText(int32_t value);
+
+// The dump file: created or emptied, written, flushed and closed.
+class LogDumpFile {
+ public:
+  // False when the file cannot be created; Error() then names the cause.
+  bool Create(const std::string& name = LOG_DUMP_FILE_NAME);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(const std::string& text);
+  // Flushes and closes; false when not every byte reached the file.
+  bool Close();
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::string error_;
+};
+
+// How a dump ended.
+enum class LogDumpEnd {
+  Complete,     // a row for every entry
+  Stopped,      // the user stopped it
+  EntryUnread,  // an entry got no valid answer; the rows before it are written
+};
+struct LogDumpResult {
+  LogDumpEnd end = LogDumpEnd::Complete;
+  int rows = 0;
+};
+
+// What a dump asks of its window.
+struct LogDumpSteps {
+  // The entry at `index`; nullopt when the device gave no valid answer.
+  std::function<std::optional<int32_t>(uint16_t index)> readEntry;
+  // Called after each row with its number and value.
+  std::function<void(int row, int32_t value)> shown;
+  // Asked before each entry; false ends the dump.
+  std::function<bool()> running;
+};
+
+// Reads the entries 0 .. count - 1, one request each, and writes a row for
+// each. It ends before the next entry once `running` turns false, and at the
+// first entry that cannot be read, so that no row carries a value that was
+// not read for it.
+LogDumpResult DumpLogEntries(uint16_t count, LogDumpFile& file, const LogDumpSteps& steps);
