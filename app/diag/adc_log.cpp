@@ -2,7 +2,7 @@
 
 #include "app/link/link_utilities.h"
 
-bool AdcLogFile::Create(Kind kind, const std::string& stamp, const std::string& startTime, LogFile::Report report) {
+bool AdcLogFile::Create(Kind kind, const std::string& stamp, const std::string& startTime, GrowingLog::Report report) {
   const std::string stem = (kind == Kind::Counts ? "adc_log_" : "mv_log_") + stamp;
   if (!file_.Open(FreeLogName(stem, LogNameTaken), std::move(report))) return false;
   file_.Write(kind == Kind::Counts ? "VD417 - Logging -> Teile und mV/V\n\n" : "VD417 - Logging -> mV/V\n\n");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/link/growing_log.h"
 #include "app/link/link_protocol.h"
 #include "app/link/test_window.h"
 #include "app/params/log_dump.h"

@@ -10,7 +10,7 @@
 
 #include "app/link/link_events.h"
 #include "app/link/link_protocol.h"
-#include "app/link/log_file.h"
+#include "app/link/growing_log.h"
 #include "app/link/paced_write.h"
 #include "app/link/request_queue.h"
 #include "app/link/setup_image.h"
@@ -89,7 +89,7 @@ class DeviceLink {
 
   // ---- Trace file "rs232_log.txt"; none while the trace is off.
   int Rs232LoggingOn = 0;
-  std::unique_ptr<LogFile> Rs232LogFile;
+  std::unique_ptr<GrowingLog> Rs232LogFile;
 
   // ---- Block transfers.
   uint16_t BlockLength = 0;

@@ -15,8 +15,8 @@ constexpr const char* kTraceFileName = "rs232_log.txt";
 }  // namespace
 
 bool DeviceLink::OpenTraceFile() {
-  // An earlier trace keeps its name until this one is closed complete.
-  auto file = std::make_unique<LogFile>();
+  // "w+": an earlier trace is emptied; every line reaches the file as it is written.
+  auto file = std::make_unique<GrowingLog>();
   const bool open = file->Open(kTraceFileName, [this](const std::string& name, std::error_code cause) {
     ReportFileWriteError(name, cause);
   });

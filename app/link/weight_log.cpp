@@ -34,7 +34,7 @@ std::string WeightLogName(const std::string& stamp, const std::function<bool(con
   return FreeLogName("gewichts_log_" + stamp, exists);
 }
 
-bool WeightLog::Open(LogFile::Report report) {
+bool WeightLog::Open(GrowingLog::Report report) {
   Close();
   if (!file_.Open(WeightLogName(FormatNow("%d%m%Y_%H%M"), LogNameTaken), std::move(report))) return false;
   file_.Write("Device - Logging\n\n");

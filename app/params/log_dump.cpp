@@ -20,11 +20,20 @@ std::string RuntimeViewerLogHeader() {
          std::string(36, '-') + "\n\n";
 }
 
-bool LogDumpFile::Create(const std::string& name) { return file_.Open(name, {}); }
+bool LogDumpFile::Create(const std::string& name) {
+  error_ = file_.Open(name);
+  return !error_;
+}
 
-void LogDumpFile::Write(const std::string& text) { file_.Write(text); }
+void LogDumpFile::Write(const std::string& text) {
+  if (!error_) error_ = file_.Write(text);
+}
 
-bool LogDumpFile::Close() { return file_.Close(); }
+bool LogDumpFile::Close() {
+  if (!file_.IsOpen()) return !error_;
+  error_ = file_.Commit();
+  return !error_;
+}
 
 LogDumpResult DumpLogEntries(uint16_t count, LogDumpFile& file, const LogDumpSteps& steps) {
   LogDumpResult result;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/link/log_file.h"
+#include "platform/files/replacing_file.h"
 
 // The dump file, in the current directory.
 inline constexpr char LOG_DUMP_FILE_NAME[] = "ring_count_log.txt";
@@ -21,8 +21,9 @@ std::string LogValueText(int32_t value);
 // and 36 hyphens, with their blank lines.
 std::string RuntimeViewerLogHeader();
 
-// The dump file. Its rows go to a temporary file that takes the dump's name
-// when it is closed, so an older dump stays whole until the new one is.
+// The dump file, a document written whole: its rows go to a temporary file
+// that takes the dump's name when it is closed, so an older dump stays whole
+// until the new one is complete.
 class LogDumpFile {
  public:
   // False when the file cannot be created; Error() then names the cause.
@@ -30,16 +31,17 @@ class LogDumpFile {
   bool IsOpen() const { return file_.IsOpen(); }
   void Write(const std::string& text);
   // A write failed: nothing more is written, and the close keeps the older file.
-  bool Failed() const { return static_cast<bool>(file_.Error()); }
+  bool Failed() const { return static_cast<bool>(error_); }
   // Flushes and gives the dump its name; false when not every byte reached
   // the disk (the older file is kept then).
   bool Close();
   // The cause of a failure, as the system words it.
-  std::string Error() const { return file_.Error() ? file_.Error().message() : std::string(); }
-  std::error_code ErrorCode() const { return file_.Error(); }
+  std::string Error() const { return error_ ? error_.message() : std::string(); }
+  std::error_code ErrorCode() const { return error_; }
 
  private:
-  LogFile file_;
+  ReplacingFile file_;
+  std::error_code error_;  // the first failure
 };
 
 // How a dump ended.

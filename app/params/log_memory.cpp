@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/diag/calibration_support.h"
+#include "app/link/growing_log.h"
 #include "app/link/test_window.h"
 #include "app/params/log_dump.h"
 #include "app/program/text_table.h"

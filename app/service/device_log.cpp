@@ -27,7 +27,7 @@ std::string DeviceLogChannelPart(int grossNetMode, const std::string& time, cons
 
 std::string DeviceLogSumPart(const std::string& sumValue) { return ";;S;B;" + WithoutSign(sumValue) + "\n"; }
 
-bool DeviceLog::Open(const std::string& stamp, const std::string& startTime, LogFile::Report report) {
+bool DeviceLog::Open(const std::string& stamp, const std::string& startTime, GrowingLog::Report report) {
   if (!file_.Open(DeviceLogName(stamp, LogNameTaken), std::move(report))) return false;
   file_.Write("RTV482 - Logging\n\n");
   file_.Write("Start: " + startTime + "\n\n");

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/link/log_file.h"
+#include "app/link/growing_log.h"
 #include "app/service/weight_answer.h"
 
 // "device_log_<stamp>.txt" for the start minute `stamp` ("%d%m%Y_%H%M");
@@ -25,18 +25,18 @@ class DeviceLog {
  public:
   // Starts a new log in the current directory and writes its header with
   // the start time `startTime`; false when the file cannot be created. A
-  // write that fails later is told to `report`. The file takes its name
-  // when the log is closed.
-  bool Open(const std::string& stamp, const std::string& startTime, LogFile::Report report = {});
+  // write that fails later is told to `report`. Each record reaches the
+  // file as it is written.
+  bool Open(const std::string& stamp, const std::string& startTime, GrowingLog::Report report = {});
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }
   // Why the log could not be created or written.
   std::error_code Error() const { return file_.Error(); }
   void Write(const std::string& text);
-  // Writes the stop line and gives the log its name; false when the log
-  // could not be written whole.
+  // Writes the stop line and closes the log; false when a line could not
+  // be written (the lines before it stay).
   bool Close(const std::string& stopTime);
 
  private:
-  LogFile file_;
+  GrowingLog file_;
 };

@@ -53,7 +53,22 @@ TEST_F(AdcFunctions, TheCountsLoopShowsGraphsAlternatesChannelsAndLogs) {
   // can delay that answer past the next reading's request, where it passes
   // for that reading's answer; here the device takes its switches silently.
   sim_.InjectFault(1, Fault(FaultKind::NoAnswer).On(CMD_SELECT_CHANNEL).Times(devsim::kForever));
+  // While the loop runs, the log holds the cycles so far under its own name.
+  std::string whileRunning;
+  OnceWhen([this] { return ReceivedOf(CMD_ADC_RAW).size() >= 3; },
+           [&] {
+             const auto logs = FilesStartingWith("adc_log_");
+             whileRunning = logs.size() == 1 ? WithoutTimes(FileText(logs[0])) : "no single log";
+           });
   w.Button6->Click();
+  EXPECT_EQ(whileRunning.rfind("VD417 - Logging -> Teile und mV/V\n\n"
+                               "Start: <T>\n\n"
+                               "<t>;   C1;   1234567;   1.234567\n"
+                               "<t>;   C2;   -2000;   -0.002000\n",
+                               0),
+            0u)
+      << whileRunning;
+  EXPECT_EQ(whileRunning.find("Stop:"), std::string::npos) << whileRunning;
 
   // CONT mode: each cycle reads the active channel, then switches the device to the other one.
   EXPECT_EQ(FirstDataOf(CMD_ADC_RAW), (std::vector<int>{1, 2, 1, 2}));
@@ -121,7 +136,7 @@ TEST_F(AdcFunctions, TheMillivoltReadingShowsTheTextAndLogsIt) {
             "VD417 - Logging -> mV/V\n\nStart: <T>\n\n<t>;   C0;   +1.50000\n\nStop: <T>");
 }
 
-TEST_F(AdcFunctions, AFullDiskIsSaidOnceWhileTheLoopGoesOnAndLeavesNoLog) {
+TEST_F(AdcFunctions, AFullDiskIsSaidOnceWhileTheLoopGoesOnAndTheLinesThatFitStay) {
   TForm10& w = adc();
   w.CheckBox1->SetChecked(true);
   w.CheckBox2->SetChecked(true);
@@ -140,7 +155,10 @@ TEST_F(AdcFunctions, AFullDiskIsSaidOnceWhileTheLoopGoesOnAndLeavesNoLog) {
       << text;
   EXPECT_EQ(dialogs_.Boxes()[0].request.title, "FEHLER");
   EXPECT_GE(ReceivedOf(CMD_ADC_RAW).size(), 8u);
-  EXPECT_TRUE(FilesStartingWith("adc_log_").empty());
+  const auto logs = FilesStartingWith("adc_log_");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(WithoutTimes(FileText(logs[0])),
+            "VD417 - Logging -> Teile und mV/V\n\nStart: <T>\n\n<t>;   C1;   1234567;   1.234567\n");
   EXPECT_TRUE(w.CheckBox2->Enabled());
 }
 

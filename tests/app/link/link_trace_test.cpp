@@ -94,20 +94,21 @@ TEST_F(TraceTest, AClosedTraceFileIsNotWrittenAnyMore) {
   EXPECT_EQ(LogLines().size(), 4u);
 }
 
-TEST_F(TraceTest, AnOlderTraceStaysWholeUntilTheNewOneIsClosed) {
+TEST_F(TraceTest, TheTraceFileShowsTheTrafficWhileLoggingIsOn) {
   std::ofstream(dir_ / "rs232_log.txt") << "an older trace\n";
   link().RS232Fenster1->SetChecked(true);
   ASSERT_TRUE(link().OpenTraceFile());
-  ASSERT_TRUE(Request(CMD_ADC_INFO));
-  EXPECT_EQ(LogText(), "an older trace\n");
-  link().CloseTraceFile();
   EXPECT_EQ(LogText().rfind("Device - RS232-Logging\n\nStart: ", 0), 0u);
-  EXPECT_EQ(LogLines().size(), 8u);  // the header and a request with its reply
+  EXPECT_EQ(LogLines().size(), 4u);  // the header, at once
+  ASSERT_TRUE(Request(CMD_ADC_INFO));
+  EXPECT_EQ(LogLines().size(), 8u);  // and the request with its reply, while logging is on
+  EXPECT_EQ(LogText().find("an older trace"), std::string::npos);
+  link().CloseTraceFile();
+  EXPECT_EQ(LogLines().size(), 8u);
   EXPECT_TRUE(dialogs_.Boxes().empty());
 }
 
-TEST_F(TraceTest, AFullDiskIsReportedOnceAndTheOlderTraceStays) {
-  std::ofstream(dir_ / "rs232_log.txt") << "an older trace\n";
+TEST_F(TraceTest, AFullDiskIsReportedOnceAndTheLinesThatFitStay) {
   link().RS232Fenster1->SetChecked(true);
   dialogs_.Answer(IDOK);
   {
@@ -125,7 +126,16 @@ TEST_F(TraceTest, AFullDiskIsReportedOnceAndTheOlderTraceStays) {
   EXPECT_EQ(dialogs_.Boxes()[0].request.text, "Fehler beim Schreiben der Datei \"rs232_log.txt\"!\n" +
                                                   std::make_error_code(std::errc::file_too_large).message());
   EXPECT_EQ(dialogs_.Boxes()[0].request.title, "FEHLER");
-  EXPECT_EQ(LogText(), "an older trace\n");
+  // The header and the traffic lines that fitted, each whole.
+  const std::string text = LogText();
+  EXPECT_LE(text.size(), 300u);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GT(lines.size(), 4u) << text;
+  EXPECT_EQ(lines[0], "Device - RS232-Logging");
+  for (size_t i = 4; i < lines.size(); ++i)
+    EXPECT_TRUE(lines[i].rfind("PC->Device (", 0) == 0 || lines[i].rfind("Device->PC (", 0) == 0) << lines[i];
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
 }
 

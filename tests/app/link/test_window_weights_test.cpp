@@ -86,7 +86,7 @@ TEST_F(Weights, ReadingOnceShowsTheFieldsAndLogsOneLine) {
   EXPECT_EQ(FileText(both[0] == logs[0] ? both[1] : both[0]).rfind("Device - Logging\n\nStart: ", 0), 0u);
 }
 
-TEST_F(Weights, AFullDiskIsSaidOnceWhileTheLoopGoesOnAndLeavesNoLog) {
+TEST_F(Weights, AFullDiskIsSaidOnceWhileTheLoopGoesOnAndTheLinesThatFitStay) {
   link().CheckBox3->SetChecked(true);
   link().CheckBox2->SetChecked(true);
   link().Edit2->SetText("10");
@@ -109,7 +109,12 @@ TEST_F(Weights, AFullDiskIsSaidOnceWhileTheLoopGoesOnAndLeavesNoLog) {
       << text;
   EXPECT_EQ(dialogs_.Boxes()[0].request.title, "FEHLER");
   EXPECT_GE(ReceivedOf(CMD_READ_WEIGHT).size(), 8u);
-  EXPECT_TRUE(WeightLogs().empty());
+  const auto logs = WeightLogs();
+  ASSERT_EQ(logs.size(), 1u);
+  const std::string logText = FileText(logs[0]);
+  const std::string head = R"(Device - Logging\n\nStart: [A-Z][a-z]+day \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d\n\n)";
+  EXPECT_TRUE(std::regex_match(logText, std::regex(head + "(?:" + R"(\d\d:\d\d:\d\d   )" + Escaped(kWeightText) + "\n)+")))
+      << logText;
   EXPECT_TRUE(link().CheckBox3->Enabled());
 }
 
@@ -121,6 +126,7 @@ TEST_F(Weights, TheLoopReadsUntilUntickedAndAFailedCycleDoesNotEndIt) {
   int mostPending = 0;
   bool loopSeenActive = false;
   bool faultInjected = false;
+  std::string whileRunning;
   WhileRunning([&] {
     mostPending = std::max(mostPending, link().PendingCount);
     loopSeenActive = loopSeenActive || link().LoopReadActive == 1;
@@ -130,6 +136,9 @@ TEST_F(Weights, TheLoopReadsUntilUntickedAndAFailedCycleDoesNotEndIt) {
       faultInjected = true;
     }
     if (reads < 6) return false;
+    // The lines so far are in the log under its own name while the loop runs.
+    const auto logs = WeightLogs();
+    whileRunning = logs.size() == 1 ? FileText(logs[0]) : "no single log";
     link().CheckBox2->SetChecked(false);
     return true;
   });
@@ -150,6 +159,8 @@ TEST_F(Weights, TheLoopReadsUntilUntickedAndAFailedCycleDoesNotEndIt) {
   const auto lines = std::count(m[1].first, m[1].second, '\n');
   EXPECT_GE(lines, 3);
   EXPECT_LE(lines, 5);
+  const std::string head = R"(Device - Logging\n\nStart: [A-Z][a-z]+day \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d\n\n)";
+  EXPECT_TRUE(std::regex_match(whileRunning, std::regex(head + "(?:" + line + "){2,}"))) << whileRunning;
 }
 
 TEST_F(Weights, TheWeightTextsChannelNumberSetsTheActiveChannel) {

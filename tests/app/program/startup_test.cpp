@@ -215,14 +215,15 @@ TEST_F(StartAndEnd, TheStartTakesItsStateFromTheIni) {
   EXPECT_EQ(link().PageControl1->ActivePageIndex(), 1);
 }
 
-TEST_F(StartAndEnd, EveryStartBeginsANewTraceThatTheStoreClosesOverTheOldOne) {
+TEST_F(StartAndEnd, EveryStartBeginsANewTraceWhichTheStoreCloses) {
   WriteFile(Path("rs232_log.txt"), "an old trace\n");
   WriteFile(IniPath(), "[COM]\nrs232_logging=1\n");
   Start();
   EXPECT_EQ(link().Rs232LoggingOn, 1);
   EXPECT_TRUE(link().RS232Logging1->Checked());
-  // The old trace stays whole until the new one is complete.
-  EXPECT_EQ(ReadFile(Path("rs232_log.txt")), "an old trace\n");
+  // The start empties the old trace and writes the new one's header at once.
+  const std::string started = ReadFile(Path("rs232_log.txt"));
+  EXPECT_EQ(started.rfind("Device - RS232-Logging\n\nStart: ", 0), 0u) << started;
 
   service().Button2Click(nullptr);
   EXPECT_EQ(link().Rs232LoggingOn, 0);

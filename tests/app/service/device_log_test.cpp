@@ -1,6 +1,9 @@
 // The records and the file of the service window's weight log.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -93,6 +96,38 @@ TEST_F(DeviceLogFile, ASecondRunInTheSameMinuteKeepsTheFirstLog) {
   EXPECT_EQ(second.Name(), "device_log_10122026_1355_2.txt");
   second.Close("stop 2");
   EXPECT_EQ(Read("device_log_10122026_1355.txt"), "RTV482 - Logging\n\nStart: start 1\n\nfirst\n\nStop: stop 1");
+}
+
+TEST_F(DeviceLogFile, AProgramKilledInTheMiddleOfALogLeavesTheRecordsWrittenBefore) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    DeviceLog log;
+    if (log.Open("10122026_1355", "Thursday 10.12.26 13:55:02")) {
+      log.Write("13:55:03;1;+;  12.50\n");
+      log.Write("13:55:04;1;+;  12.75\n");
+    }
+    // Tells the test that the records are written, then runs on until killed.
+    const char mark = 'w';
+    [[maybe_unused]] const ssize_t told = ::write(ready[1], &mark, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char mark = 0;
+  const ssize_t got = ::read(ready[0], &mark, 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(got, 1);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Read("device_log_10122026_1355.txt"),
+            "RTV482 - Logging\n\nStart: Thursday 10.12.26 13:55:02\n\n"
+            "13:55:03;1;+;  12.50\n"
+            "13:55:04;1;+;  12.75\n");
 }
 
 TEST_F(DeviceLogFile, AFolderThatIsGoneGivesNoLog) {

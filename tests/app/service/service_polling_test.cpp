@@ -277,7 +277,15 @@ TEST_P(DeviceLogTest, HeaderOneRecordPerCycleAndStopLine) {
   EXPECT_FALSE(window().LogFunktion1->Enabled());
   const std::string name = window().Polling->LogName();
   EXPECT_TRUE(std::regex_match(name, std::regex(R"(device_log_\d{8}_\d{4}\.txt)"))) << name;
+  const std::string day = R"((Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday) \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d)";
+  const std::string record = std::string(R"(\d\d:\d\d:\d\d;)") + c.record;
   ASSERT_TRUE(AwaitRequests(CMD_READ_WEIGHT, 4));
+  // While polling runs, the records so far are in the file under its own name.
+  const std::string running = Slurp(name);
+  EXPECT_TRUE(std::regex_search(running, std::regex("RTV482 - Logging\n\nStart: " + day + "\n\n" + record),
+                                std::regex_constants::match_continuous))
+      << running;
+  EXPECT_EQ(running.find("Stop:"), std::string::npos) << running;
   window().Button1->Click();
   EXPECT_TRUE(window().LogFunktion1->Enabled());
 
@@ -285,8 +293,6 @@ TEST_P(DeviceLogTest, HeaderOneRecordPerCycleAndStopLine) {
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].filename().string(), name);
   const std::string text = Slurp(logs[0]);
-  const std::string day = R"((Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday) \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d)";
-  const std::string record = std::string(R"(\d\d:\d\d:\d\d;)") + c.record;
   const std::regex whole("RTV482 - Logging\n\nStart: " + day + "\n\n(" + record + ")+\nStop: " + day);
   EXPECT_TRUE(std::regex_match(text, whole)) << text;
   // At least the cycles that the device answered before the disconnect.
@@ -342,7 +348,7 @@ TEST_F(ServicePollingTest, AReadingThatDoesNotComeIsNotLoggedFromAnEarlierOne) {
   EXPECT_EQ(CountOf(CMD_READ_WEIGHT, {0x0A}), static_cast<size_t>(records) + 3) << text;
 }
 
-TEST_F(ServicePollingTest, AFullDiskIsSaidOnceWhilePollingGoesOnAndLeavesNoLog) {
+TEST_F(ServicePollingTest, AFullDiskIsSaidOnceWhilePollingGoesOnAndTheRecordsThatFitStay) {
   dialogs_.Answer(IDOK);
   window().LogFunktion1Click(nullptr);
   dialogs_.Answer(IDOK);
@@ -361,7 +367,14 @@ TEST_F(ServicePollingTest, AFullDiskIsSaidOnceWhilePollingGoesOnAndLeavesNoLog) 
     window().Button1->Click();
   }
   EXPECT_EQ(dialogs_.Boxes().size(), 2u);
-  EXPECT_TRUE(DeviceLogs().empty());
+  // The header and the whole records that fitted.
+  const auto logs = DeviceLogs();
+  ASSERT_EQ(logs.size(), 1u);
+  const std::string text = Slurp(logs[0]);
+  const std::string day = R"([A-Z][a-z]+day \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d)";
+  EXPECT_TRUE(std::regex_match(text, std::regex("RTV482 - Logging\n\nStart: " + day + "\n\n" +
+                                                R"((\d\d:\d\d:\d\d;1;\+;  12\.50;;2;\+;   3\.00\n)+)")))
+      << text;
 }
 
 TEST_F(ServicePollingTest, WithoutTheLogEntryNothingIsLogged) {

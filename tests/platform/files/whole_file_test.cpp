@@ -100,7 +100,7 @@ TEST_F(WholeFile, ReadsRegularFilesOnly) {
   EXPECT_EQ(contents, std::string("a\0b", 3));
 }
 
-// A file written piece by piece, as the logs are.
+// A document written piece by piece, as the log-memory dump is.
 using PieceByPiece = WholeFile;
 
 TEST_F(PieceByPiece, TheOldFileStaysUntilTheCommitAndThenHoldsEveryPiece) {

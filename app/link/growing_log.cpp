@@ -1,37 +1,29 @@
-#include "app/link/log_file.h"
+#include "app/link/growing_log.h"
 
 #include <sys/stat.h>
 
 #include "app/program/text_table.h"
 
-bool LogFile::Open(const std::string& name, Report report) {
+bool GrowingLog::Open(const std::string& name, Report report) {
   Close();
-  name_ = name;
   report_ = std::move(report);
-  error_ = file_.Open(name);
-  running_ = !error_;
+  running_ = !file_.Open(name);
   return running_;
 }
 
-void LogFile::Write(std::string_view text) {
-  if (!running_ || error_) return;
-  if (const std::error_code error = file_.Write(text)) Failed(error);
+void GrowingLog::Write(std::string_view text) {
+  if (!running_ || file_.Error()) return;
+  if (const std::error_code error = file_.Write(text); error && report_) report_(file_.Path(), error);
 }
 
-bool LogFile::Close() {
-  if (!running_) return !error_;
+bool GrowingLog::Close() {
+  if (!running_) return !file_.Error();
   running_ = false;
-  if (error_) return false;
-  const std::error_code error = file_.Commit();
-  if (error) Failed(error);
+  const bool failedBefore = static_cast<bool>(file_.Error());
+  const std::error_code error = file_.Close();
+  // A failure of the close itself is news; one of a write was told already.
+  if (error && !failedBefore && report_) report_(file_.Path(), error);
   return !error;
-}
-
-void LogFile::Failed(std::error_code cause) {
-  error_ = cause;
-  // The unfinished file goes at once: on a full disk it holds the space.
-  file_.Discard();
-  if (report_) report_(name_, cause);
 }
 
 std::string FreeLogName(const std::string& stem, const std::function<bool(const std::string&)>& exists) {

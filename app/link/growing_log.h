@@ -1,44 +1,43 @@
 #pragma once
-// A log file that the program fills while a run lasts: the weight logs, the
-// ADC logs, the trace and the log-memory dump. Its text goes to a temporary
-// file beside it, which takes the log's name when the log is closed, so an
-// older file of that name stays whole until the new log is complete. The
-// first write that fails is reported at once, with the file's name and the
-// cause; the unfinished file is dropped then, the log writes nothing more,
-// and the older file stays in place.
+// A log that grows while a run lasts: the RS-232 trace, the weight logs and
+// the ADC logs. It is written under its own name from the start, each line
+// as it comes, so the file shows the run while it happens and a crash keeps
+// what was written. The first write that fails is reported at once, with
+// the file's name and the cause; the log then writes nothing more and keeps
+// every line written before.
+//
+// A file that replaces an older one as a whole (set-up, ini, dump, PDF) is a
+// document, not a log: it goes through ReplacingFile or WriteWholeFile.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "platform/files/replacing_file.h"
+#include "platform/files/growing_file.h"
 
-class LogFile {
+class GrowingLog {
  public:
   // Tells the user that `name` could not be written, and why.
   using Report = std::function<void(const std::string& name, std::error_code cause)>;
 
-  // Starts the log `name` in the current directory; false when no file can
-  // be made there (Error() names the cause; nothing is reported).
+  // Starts the log `name` in the current directory, emptying an older file
+  // of that name; false when it cannot be opened (Error() names the cause;
+  // nothing is reported).
   bool Open(const std::string& name, Report report);
   // From Open() to Close(), also after a failed write.
   bool IsOpen() const { return running_; }
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return file_.Path(); }
   // The cause of the first failure, none while all went well.
-  std::error_code Error() const { return error_; }
+  std::error_code Error() const { return file_.Error(); }
 
   void Write(std::string_view text);
-  // Gives the complete log its name. False when a write or the completion
-  // failed; the older file is kept then.
+  // Flushes and closes the log. False when a write or the close failed; the
+  // lines written before stay either way.
   bool Close();
 
  private:
-  void Failed(std::error_code cause);
-
-  ReplacingFile file_;
-  std::string name_;
+  GrowingFile file_;
   Report report_;
-  std::error_code error_;
   bool running_ = false;
 };
 

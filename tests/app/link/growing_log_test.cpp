@@ -1,7 +1,7 @@
-// The log files that grow while a run lasts: an older file of the same name
-// stays whole until the new log is complete, and a failed write is reported
-// once, with the file's name and the cause, leaving the older file.
-#include "app/link/log_file.h"
+// The logs that grow while a run lasts: written under their own name from
+// the start, and a failed write is reported once, with the file's name and
+// the cause, keeping every line written before it.
+#include "app/link/growing_log.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 
 namespace {
 
-class LogFileTest : public ::testing::Test {
+class GrowingLogTest : public ::testing::Test {
  protected:
   static std::string Read(const std::string& name) { return ScratchFolder::Read(name); }
-  // Names in the folder: a temporary file left behind shows here.
+  // Names in the folder: a file beside the log shows here.
   std::vector<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.Path()))
@@ -28,42 +28,44 @@ class LogFileTest : public ::testing::Test {
   ScratchFolder scratch_{"log_file_test"};
 };
 
-TEST_F(LogFileTest, AnOlderLogStaysWholeUntilTheNewOneIsClosed) {
+TEST_F(GrowingLogTest, TheLogHoldsEachLineUnderItsOwnNameWhileItRuns) {
   ScratchFolder::Write("rs232_log.txt", "an older trace\n");
-  LogFile log;
+  GrowingLog log;
   ASSERT_TRUE(log.Open("rs232_log.txt", {}));
+  EXPECT_EQ(Read("rs232_log.txt"), "");
   log.Write("Device - RS232-Logging\n\n");
   log.Write("PC->Device (B): 02 \n");
-  EXPECT_EQ(Read("rs232_log.txt"), "an older trace\n");
+  EXPECT_EQ(Read("rs232_log.txt"), "Device - RS232-Logging\n\nPC->Device (B): 02 \n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"rs232_log.txt"});
   EXPECT_TRUE(log.Close());
   EXPECT_FALSE(log.IsOpen());
   EXPECT_EQ(Read("rs232_log.txt"), "Device - RS232-Logging\n\nPC->Device (B): 02 \n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"rs232_log.txt"});
 }
 
-TEST_F(LogFileTest, AFailedWriteIsReportedOnceAndTheOlderLogStays) {
-  const std::string old = "an older trace\n";
-  ScratchFolder::Write("rs232_log.txt", old);
+TEST_F(GrowingLogTest, AFailedWriteIsReportedOnceAndTheLinesThatFitStay) {
   const LimitedRun run = RunUnderFileSizeLimit(1000, [] {
     std::string reports;
-    LogFile log;
+    GrowingLog log;
     if (!log.Open("rs232_log.txt", [&](const std::string& name, std::error_code cause) {
           reports += name + ": " + cause.message() + ";";
         }))
       return std::string("not opened");
     for (int line = 0; line < 100; ++line) log.Write(std::string(40, 'x') + "\n");
     const bool closed = log.Close();
-    return reports + (closed ? " closed" : " kept: " + log.Error().message()) + (log.IsOpen() ? " open" : "");
+    return reports + (closed ? " closed" : " failed: " + log.Error().message()) + (log.IsOpen() ? " open" : "");
   });
   ASSERT_TRUE(run.exited);
   const std::string cause = std::make_error_code(std::errc::file_too_large).message();
-  EXPECT_EQ(run.report, "rs232_log.txt: " + cause + "; kept: " + cause);
-  EXPECT_EQ(Read("rs232_log.txt"), old);
+  EXPECT_EQ(run.report, "rs232_log.txt: " + cause + "; failed: " + cause);
+  // 24 whole lines fit into 1000 bytes; the 25th is not left in part.
+  std::string fitted;
+  for (int line = 0; line < 24; ++line) fitted += std::string(40, 'x') + "\n";
+  EXPECT_EQ(Read("rs232_log.txt"), fitted);
   EXPECT_EQ(Names(), std::vector<std::string>{"rs232_log.txt"});
 }
 
-TEST_F(LogFileTest, ALogThatCannotBeStartedSaysWhy) {
-  LogFile log;
+TEST_F(GrowingLogTest, ALogThatCannotBeStartedSaysWhy) {
+  GrowingLog log;
   bool reported = false;
   EXPECT_FALSE(log.Open("missing/rs232_log.txt", [&](const std::string&, std::error_code) { reported = true; }));
   EXPECT_FALSE(log.IsOpen());
@@ -75,7 +77,7 @@ TEST_F(LogFileTest, ALogThatCannotBeStartedSaysWhy) {
   EXPECT_TRUE(Names().empty());
 }
 
-TEST(LogFileNames, FreeNamesAndTheWriteErrorText) {
+TEST(GrowingLogNames, FreeNamesAndTheWriteErrorText) {
   std::set<std::string> taken{"adc_log_1.txt", "adc_log_1_2.txt"};
   const auto exists = [&](const std::string& name) { return taken.count(name) != 0; };
   EXPECT_EQ(FreeLogName("adc_log_1", exists), "adc_log_1_3.txt");

@@ -1,0 +1,54 @@
+#include "platform/files/growing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+}  // namespace
+
+std::error_code GrowingFile::Open(const std::string& path) {
+  Close();
+  path_ = path;
+  error_.clear();
+  size_ = 0;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) error_ = LastError();
+  return error_;
+}
+
+std::error_code GrowingFile::Write(std::string_view text) {
+  if (!IsOpen()) return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
+  if (error_) return error_;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd_, rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = LastError();
+      // A piece cut off in the middle would leave half a line behind. Should
+      // the cut fail as well, the failure above is still the one reported.
+      if (rest.size() != text.size()) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, size_);
+      }
+      return error_;
+    }
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+  size_ += static_cast<off_t>(text.size());
+  return {};
+}
+
+std::error_code GrowingFile::Close() {
+  if (!IsOpen()) return error_;
+  const int fd = fd_;
+  fd_ = -1;
+  if (!error_ && ::fsync(fd) != 0 && errno != EINVAL) error_ = LastError();
+  if (::close(fd) != 0 && !error_) error_ = LastError();
+  return error_;
+}
