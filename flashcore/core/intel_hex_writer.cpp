@@ -1,12 +1,11 @@
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <string>
 
 #include "flashcore/core/file_error.h"
 #include "flashcore/core/hex_text.h"
 #include "flashcore/core/intel_hex.h"
 #include "flashcore/core/status.h"
+#include "platform/files/replacing_file.h"
 
 namespace {
 
@@ -63,15 +62,12 @@ class RecordBuilder {
   unsigned sum_ = 0;
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
+// A read-out replaces an older file of its name only once it is complete.
 void writeFile(const std::string& path, const std::string& text) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) failOnFile("open", path, errno);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  if (!written || std::fclose(file.release()) != 0) failOnFile("write", path, errno);
+  ReplacingFile file;
+  if (const std::error_code error = file.Open(path)) failOnFile("open", path, error.value());
+  file.Write(text);
+  if (const std::error_code error = file.Commit()) failOnFile("write", path, error.value());
 }
 
 }  // namespace

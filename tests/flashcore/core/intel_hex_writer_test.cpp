@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
 #include "flashcore/core/intel_hex.h"
 #include "flashcore/core/status.h"
 #include "tests/flashcore/core/temp_dir.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -97,6 +101,24 @@ TEST(HexWriter, UnwritableFileCannotBeOpened) {
   } catch (STATUS status) {
     EXPECT_EQ(status, STATUS_CANNOT_OPEN_FILE);
   }
+}
+
+TEST(HexWriter, AFileThatDoesNotFitKeepsTheOlderOneWhole) {
+  TempDir dir;
+  const std::string path = dir.write("out.hex", ":00000001FF\r\n");
+  const CmemoryArea area(0x10000, "FF", 0);
+  const LimitedRun run = RunUnderFileSizeLimit(4096, [&] {
+    try {
+      writeIntelHexFile(path, area, 0, 0xFFFF, false);
+      return std::string("written");
+    } catch (STATUS status) {
+      return std::string(status == STATUS_CANNOT_OPEN_FILE ? "cannot write" : "other status");
+    }
+  });
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.report, "cannot write");
+  EXPECT_EQ(TempDir::read(path), ":00000001FF\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(HexWriter, ReportsProgressInStepsAboveTenPercent) {
