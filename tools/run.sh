@@ -6,8 +6,10 @@
 # Unless a port is configured, the program talks to the device simulator on
 # a pseudo-terminal: run/rs232.ini then names that terminal's path, and
 # run/.simulated holds the same path. A port is configured when SERIAL_COM1
-# is set, or when rs232.ini names any other port (the "RS232-Parameter"
-# dialog stores the user's choice there when the program ends).
+# is set, or when rs232.ini names any other port (the service window's menu
+# "Extras" -> "Schnittstelle" stores the user's choice there when the program
+# ends). A configured port that does not exist is named before the start,
+# with the way back to the simulator.
 #
 # Without a display the program runs on a virtual X server (Xvfb) of its own,
 # shown by a VNC server (x11vnc) that listens on the loopback interface only:
@@ -39,6 +41,43 @@ elif [[ -n "$(simulated_port)" && "$(port_in_ini)" == "$(simulated_port)" ]]; th
     rm -f .simulated
   fi
 fi
+
+# The device that a port name stands for, as the program resolves it.
+device_of() {
+  if [[ "$1" =~ ^[Cc][Oo][Mm]([0-9]+)$ ]] && ((10#${BASH_REMATCH[1]} >= 1)); then
+    local n=$((10#${BASH_REMATCH[1]}))
+    local var="SERIAL_COM$n"
+    if [[ -n "${!var:-}" ]]; then echo "${!var}"; else echo "/dev/ttyS$((n - 1))"; fi
+  else
+    echo "$1"
+  fi
+}
+
+# Says when the port that the program is going to open does not exist, and
+# how to return to the simulator; the program starts all the same and names
+# the port and the cause itself.
+warn_missing_port() {
+  local port="" what
+  [[ -f rs232.ini ]] && port="$(port_in_ini)"
+  if [[ -n "$port" ]]; then
+    what="run/rs232.ini names the port $port"
+  else
+    port=COM1
+    what="The program's port is COM1"
+  fi
+  local device
+  device="$(device_of "$port")"
+  [[ -e "$device" ]] && return 0
+  [[ "$device" != "$port" ]] && what+=" ($device)"
+  echo "$what, which does not exist on this machine." >&2
+  local back=""
+  [[ -n "${SERIAL_COM1:-}" ]] && back="unset SERIAL_COM1"
+  [[ -f rs232.ini ]] && back="${back:+$back and }delete $top/run/rs232.ini"
+  echo "To use the device simulator again, $back, then start tools/run.sh again." >&2
+  return 0
+}
+
+((use_simulator)) || warn_missing_port
 
 # Helpers started below end with the script.
 helpers=()
@@ -117,7 +156,7 @@ if ((use_simulator)); then
     printf '[ComPort]\nPort=%s\nBaudRate=9600\nDataBits=8\nParity=None\nStopBits=1\n' "$pty" > rs232.ini
   fi
   printf '%s\n' "$pty" > .simulated
-  echo "Device simulator on $pty. To use a real device, choose its port in \"RS232-Parameter\"."
+  echo "Device simulator on $pty. To use a real device, choose its port in the service window's \"Extras\" -> \"Schnittstelle\"."
 fi
 
 status=0

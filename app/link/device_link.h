@@ -195,6 +195,19 @@ class DeviceLink {
   // Identification: 0 complete, 1 stopped.
   int IdentifyDevice();
 
+  // ---- Opening the port. A port that cannot be opened is told (which port
+  // and why) to the subscribers and on standard error once per failure: again
+  // only when the cause changes, after the port has opened, or when the user
+  // turns to the port anew.
+  // Opens ComPort1; false, the failure told, when it cannot be opened.
+  bool OpenPort();
+  // Tells why the port could not be opened, `cause` naming its device.
+  void ReportPortFailure(const std::string& cause);
+  // The user turns to the port anew (a connect, a port chosen): a failure is told again.
+  void RenewPortReport();
+  // A port was chosen: it is tried now, so that one that cannot be opened is told at once.
+  void TryChosenPort();
+
   // ---- Requests and waits.
   // Queues a request; false when it was refused (port not usable, COM-ERR,
   // queue full, bad address or length, value stream running), which also
@@ -311,6 +324,8 @@ class DeviceLink {
   void FailRequest(int address);
   void RaiseCommError(int address);
   bool ReportNotConnected(int address);
+  // Tells the kept port failure unless it has been told.
+  void TellPortFailure();
 
   // The transaction engine: each step runs on an event (the queue tick, the
   // transmit-empty event, a reply, the pause's end, soft timer 2) and
@@ -396,6 +411,8 @@ class DeviceLink {
   int answerDataLength_ = 0;                  // data bytes of the answer being handled
   std::span<const uint8_t> answerTextBytes_;  // its data and checksum bytes
   unsigned resetCount_ = 0;
+  std::string portFailure_;  // why the port last failed to open; empty once it opened
+  bool portFailureTold_ = false;
 };
 
 // The service window's mark that an identification ran; set at the start of

@@ -26,6 +26,7 @@ enum class LinkStatusField {
   SetupCopy = 9,
   AdcMode = 10,
   FirmwareType = 11,
+  PortFailure = 12,
 };
 
 // Why the device is shown in error: its reply carried the error mark, the
@@ -69,6 +70,8 @@ class LinkListener {
   virtual void CommErrorCleared() {}
   // The name of the port the link uses.
   virtual void PortNameFound(const std::string& name) {}
+  // The port could not be opened: which port and why; empty once it opened again.
+  virtual void PortFailureShown(const std::string& text) {}
   // The device search is wanted while a service connection runs: it ends.
   virtual void ServiceEndWanted() {}
 

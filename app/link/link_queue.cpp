@@ -39,6 +39,8 @@ bool DeviceLink::QueueRequest(int address, uint8_t command, const uint8_t* data,
   const bool streamRuns = Options.sdcont != 0 && command != CMD_VALUE_STREAM;
   if (PortUsable == 0 || CommErrorCount == COM_ERROR_LIMIT || badData || streamRuns ||
       Requests.CheckRoom(address, static_cast<int>(bytes.size())) != QueueRefusal::None) {
+    // A port that could not be opened is why nothing goes out.
+    if (PortUsable == 0) TellPortFailure();
     TransferFailed = 1;
     DeviceErrorFlag = 0;
     lastRefused_ = true;

@@ -37,12 +37,8 @@ int DeviceLink::SendTelegram(int address) {
   activityToggle_ = !activityToggle_;
   Events.Notify([on = activityToggle_](LinkListener& l) { l.SendActivity(on); });
 
-  try {
-    if (ComPort1->Connected()) ComPort1->Close();
-    ComPort1->Open();
-  } catch (const EComPort&) {
-    return 1;
-  }
+  if (ComPort1->Connected()) ComPort1->Close();
+  if (!OpenPort()) return 1;
   SetPortState(true);
   streamTrace_->Cancel();  // a stream frame not yet shown is older than this exchange
   Events.Notify([](LinkListener& l) { l.ExchangeStarted(); });

@@ -218,6 +218,8 @@ class TForm1 : public TForm, public DeviceLink, public LinkListener {
   void Logdateianzeigen1Click(TObject* Sender);
   void B1Click(TObject* Sender);
   void RS232Parameter1Click(TObject* Sender);
+  // The port's settings dialog; a port chosen there is tried at once.
+  void ChoosePort(QWidget* parent);
   void RS232Fenster1Click(TObject* Sender);
   void RS232Daten1Click(TObject* Sender);
   void ProgrammOptionen1Click(TObject* Sender);
@@ -261,6 +263,7 @@ class TForm1 : public TForm, public DeviceLink, public LinkListener {
   void CommErrorRaised() override;
   void CommErrorCleared() override;
   void PortNameFound(const std::string& name) override;
+  void PortFailureShown(const std::string& text) override;
   void StatusByteShown(const std::string& text) override;
   void DeviceErrorShown(DeviceErrorSign sign) override;
   void ErrorCodesShown(const std::array<uint8_t, 2>& codes) override;

@@ -61,7 +61,20 @@ void TForm1::Button22Click(TObject* Sender) { IdentifyDevice(); }
 void TForm1::Button6Click(TObject* Sender) { ResetLink(); }
 
 // ---- Windows opened from here.
-void TForm1::RS232Parameter1Click(TObject* Sender) { ComPort1->ShowSetupDialog(Widget()); }
+void TForm1::RS232Parameter1Click(TObject* Sender) { ChoosePort(Widget()); }
+
+void TForm1::ChoosePort(QWidget* parent) {
+  try {
+    if (!ComPort1->ShowSetupDialog(parent)) return;
+  } catch (const EComPort& e) {
+    // The open port could not take the choice: the port chosen could not be
+    // opened in its place, or the port refused the rate.
+    RenewPortReport();
+    ReportPortFailure(e.what());
+    return;
+  }
+  TryChosenPort();
+}
 
 void TForm1::RS232Fenster1Click(TObject* Sender) {
   if (RS232Fenster1->Checked()) {
@@ -156,11 +169,7 @@ void TForm1::Label19Click(TObject* Sender) {
 }
 
 void TForm1::Timer7Timer(TObject* Sender) {
-  try {
-    ComPort1->Open();
-  } catch (const EComPort&) {
-    return;  // tried again at the next tick
-  }
+  if (!OpenPort()) return;  // tried again at the next tick
   Timer7->SetEnabled(false);
   RS232Parameter1->SetEnabled(true);
   PortUsable = 1;

@@ -59,6 +59,10 @@ void TForm1::PortNameFound(const std::string& name) {
   StatusBar1->SetPanelText(static_cast<int>(LinkStatusField::Port), name);
 }
 
+void TForm1::PortFailureShown(const std::string& text) {
+  StatusBar1->SetPanelText(static_cast<int>(LinkStatusField::PortFailure), text);
+}
+
 void TForm1::StatusByteShown(const std::string& text) { Label35->SetCaption(text); }
 
 void TForm1::DeviceErrorShown(DeviceErrorSign sign) {

@@ -56,11 +56,8 @@ uint8_t TForm1::LoadComSettings() {
   }
   if (Options.auto_baud == 1) return 0;
 
-  try {
-    if (ComPort1->Connected()) ComPort1->Close();
-    ComPort1->Open();
-  } catch (const EComPort& e) {
-    qWarning("%s", e.what());
+  if (ComPort1->Connected()) ComPort1->Close();
+  if (!OpenPort()) {
     ComPort1->Close();
     MessageBox(Text(441, lang), Text(ROW_TITLE_ERROR, lang), MB_OK | MB_ICONINFORMATION);
     Timer7->SetEnabled(true);  // the port retry takes over

@@ -70,6 +70,8 @@ bool TForm21::StillConnecting(unsigned connect) const {
 void TForm21::Connect() {
   TForm1& link = *Form1;
   const unsigned connect = ++connectCount_;
+  // The status bar was emptied: a port that cannot be opened is told again.
+  link.RenewPortReport();
   Button1->SetEnabled(false);
   Label14->SetCaption(Text(ROW_CONNECTING, Lang()));
   Button3->SetEnabled(false);

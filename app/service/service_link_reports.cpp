@@ -33,6 +33,9 @@ void TForm21::CommErrorCleared() {
 
 void TForm21::PortNameFound(const std::string& name) { StatusBar1->SetPanelText(0, name); }
 
+// The widest panel has room for the port, its device and the cause.
+void TForm21::PortFailureShown(const std::string& text) { StatusBar1->SetPanelText(4, text); }
+
 void TForm21::ServiceEndWanted() { Button1Click(nullptr); }
 
 void TForm21::ExpertReplyLine(const std::string& hex) { StatusBar1->SetPanelText(4, hex); }

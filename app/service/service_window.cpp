@@ -462,5 +462,6 @@ void TForm21::ChangeLanguage() {
   Button4->SetCaption(t(156));
   Label14->SetCaption("");
   // The device lines keep what they show, in the new language.
+  if (Form1 != nullptr && !Label9->Caption().empty()) ShowIdentity();
   if (!Label10->Caption().empty()) ShowProfibusState();
 }

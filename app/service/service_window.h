@@ -21,6 +21,7 @@ class TForm21 : public TForm, public LinkListener {
   void CommErrorShown(const std::string& text) override;
   void CommErrorCleared() override;
   void PortNameFound(const std::string& name) override;
+  void PortFailureShown(const std::string& text) override;
   void ServiceEndWanted() override;
   void ExpertReplyLine(const std::string& hex) override;
   void StatusByteShown(const std::string& text) override;

@@ -165,7 +165,7 @@ void TForm21::Schnittstelle1Click(TObject* Sender) {
   if (Form1 == nullptr) return;
   TForm1& link = *Form1;
   const int baudRate = link.ComPort1->BaudRate();
-  link.ComPort1->ShowSetupDialog(Widget());
+  link.ChoosePort(Widget());
   link.CommErrorCount = 0;
   // Another baud rate: the next identification searches it again when automatic detection is on.
   if (link.ComPort1->BaudRate() != baudRate) link.BaudRateFound = 0;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "app/setup/setup_editor.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/com_port.h"
+#include "platform/serial/com_port_setup_dialog.h"
 #include "tests/sim/device/device_simulator.h"
 #include "tests/support/qt_test_env.h"
 #include "tests/support/scripted_dialogs.h"
@@ -101,6 +104,18 @@ class ProgramTest : public ::testing::Test {
   void Start() {
     service().Activate();
     ASSERT_EQ(link().PortUsable, 1) << "the port did not open at start";
+  }
+
+  // Works the port set-up dialog once it is up.
+  static void OnPortDialog(std::function<void(ComPortSetupDialog*)> act) {
+    QTimer::singleShot(0, [act] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<ComPortSetupDialog*>(w); d != nullptr && d->isVisible()) {
+          act(d);
+          return;
+        }
+      OnPortDialog(act);
+    });
   }
 
   // Request frames that the device received, oldest first.

@@ -1,14 +1,11 @@
 // The service window as the program's main window: the first activation,
 // the supervisor's expert view, the port set-up entry, the option entries
 // and their ini keys, and every caption in both languages.
-#include <QApplication>
 #include <QComboBox>
-#include <QTimer>
 
 #include "app/params/log_memory.h"
 #include "app/program/text_table.h"
 #include "app/service/load_calibration.h"
-#include "platform/serial/com_port_setup_dialog.h"
 #include "tests/app/program/program_fixture.h"
 #include "tests/support/scoped_form.h"
 
@@ -16,20 +13,7 @@ namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class ServiceShell : public ProgramTest {
- protected:
-  // Works the port set-up dialog once it is up.
-  static void OnPortDialog(std::function<void(ComPortSetupDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<ComPortSetupDialog*>(w); d != nullptr && d->isVisible()) {
-          act(d);
-          return;
-        }
-      OnPortDialog(act);
-    });
-  }
-};
+class ServiceShell : public ProgramTest {};
 
 TEST_F(ServiceShell, OnlyTheFirstActivationStartsTheProgram) {
   WriteFile(IniPath(), "[RTV482]\nlang=1\n");

@@ -45,6 +45,21 @@ TEST_F(ServiceConnect, IdentifiesShowsTheDeviceReadsTheSetupAndPolls) {
   EXPECT_TRUE(dialogs_.Boxes().empty());
 }
 
+TEST_F(ServiceConnect, TheIdentityLinesFollowALanguageSwitchAtOnce) {
+  Connect();
+  const std::string device = window().Label8->Caption();
+  window().Englisch1->Click();
+  EXPECT_EQ(window().Label9->Caption(), "S/N: 00012345   HW-Ver.: 1001   Prod-date: 0124");
+  window().Deutsch1->Click();
+  EXPECT_EQ(window().Label9->Caption(), "S/N: 00012345   HW-Ver.: 1001   Prod.-datum: 0124");
+  EXPECT_EQ(window().Label8->Caption(), device);
+  // Lines that a disconnect emptied stay empty.
+  window().Button1->Click();
+  window().Englisch1->Click();
+  EXPECT_EQ(window().Label9->Caption(), "");
+  EXPECT_EQ(window().Label8->Caption(), "");
+}
+
 TEST_F(ServiceConnect, AOneChannelDeviceHidesChannelTwo) {
   sim_.WithDevice(1, [](devsim::DeviceModel& m) { m.channelCount = 1; });
   Connect();
