@@ -184,9 +184,9 @@ void TForm11::ShowUnread() {
 
 void TForm11::Button2Click(TObject* Sender) {
   if (Form1 == nullptr) return;
+  // The clear is sent without an answer: whether the device cleared its bytes
+  // is known only from the next read, so the stored bytes stay until then.
   Form1->ClearErrorCodes();
-  // The device's bytes are zero from now on: the next activation must not show the old ones again.
-  Form1->ErrorCodes = {0, 0};
   ClearStatusDisplay();
 }
 

@@ -1,5 +1,7 @@
 #include "app/diag/factory_admin.h"
 
+#include <array>
+
 #include "app/diag/calibration_support.h"
 #include "app/diag/ident_data.h"
 #include "app/link/test_window.h"
@@ -67,11 +69,21 @@ void TForm7::FormCreate(TObject* Sender) {
 
 void TForm7::FormActivate(TObject* Sender) {
   const TForm1& link = *Form1;
-  if (link.DeviceInfoRead != 1) return;
-  Edit1->SetText(IdentFieldText(link.SerialNumberText, 8));
-  Edit3->SetText(IdentFieldText(link.ProductionDateText, 4));
-  Edit2->SetText(IdentFieldText(link.InfoText, 50));
-  Edit4->SetText(std::to_string(link.DeviceVariant));
+  const std::array<TEdit*, 4> edits = {Edit1, Edit3, Edit2, Edit4};
+  const std::array<std::string, 4> identity = {IdentFieldText(link.SerialNumberText, 8),
+                                               IdentFieldText(link.ProductionDateText, 4),
+                                               IdentFieldText(link.InfoText, 50), std::to_string(link.DeviceVariant)};
+  if (link.DeviceInfoRead == 1) {
+    for (size_t i = 0; i < edits.size(); ++i) edits[i]->SetText(identity[i]);
+    filledTexts_ = identity;
+    return;
+  }
+  // The identity was not read from this device: a field still showing what an
+  // earlier read filled in is emptied once the link no longer holds that text
+  // (another device, or an item not read), so that it cannot be sent to this
+  // device. Text the user typed stays.
+  for (size_t i = 0; i < edits.size(); ++i)
+    if (edits[i]->Text() == filledTexts_[i] && filledTexts_[i] != identity[i]) edits[i]->SetText("");
 }
 
 bool TForm7::SendIdent(const std::vector<uint8_t>& data) { return calibration::Send(CMD_IDENT_DATA, data); }

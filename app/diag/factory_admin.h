@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ class TForm7 : public TForm {
   int AdminDataMissing = 0;
 
   void FormCreate(TObject* Sender);
-  // Every activation: the fields from the link's copies of the device's identity, when it has read them.
+  // Every activation: the fields from the link's copies of the device's identity, when it has read them
+  // all from this device; otherwise what an earlier read filled in and the link no longer holds is emptied.
   void FormActivate(TObject* Sender);
   void Button1Click(TObject* Sender);   // serial number
   void Button2Click(TObject* Sender);   // info text ("-" when empty)
@@ -60,6 +62,9 @@ class TForm7 : public TForm {
   // While locked, a variant outside the valid ones is refused with its
   // message and the focus goes back to the field; true when it may be sent.
   bool VariantAccepted();
+
+  // What the last fill from the link's identity put into Edit1, Edit3, Edit2 and Edit4.
+  std::array<std::string, 4> filledTexts_;
 };
 
 extern TForm7* Form7;

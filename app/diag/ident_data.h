@@ -6,12 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum IdentItem : uint8_t {
-  IDENT_INFO_TEXT = 0,  // 50 bytes
-  IDENT_SERIAL = 1,     // 8 bytes, "Fabr.-Nr."
-  IDENT_DATE = 2,       // 4 bytes, MMJJ
-  IDENT_VARIANT = 3,    // 1 byte
-};
+#include "app/link/answer_decoding.h"
 
 // The request data that writes a text item: [2, item] and the field, which
 // holds the text as Windows-1252 bytes cut to the field's length and zeros

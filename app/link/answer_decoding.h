@@ -30,6 +30,28 @@ WeightTexts SplitWeightText(const std::string& text);
 // copied into bits 31..24.
 int32_t DecodeLogEntry(uint8_t high, uint8_t middle);
 
+// The identification items of CMD_IDENT_DATA: read with [1, item], the
+// production items 0 .. 3 written with [2, item, field bytes].
+enum IdentItem : uint8_t {
+  IDENT_INFO_TEXT = 0,         // 50 bytes
+  IDENT_SERIAL = 1,            // 8 bytes, "Fabr.-Nr."
+  IDENT_DATE = 2,              // 4 bytes, MMJJ
+  IDENT_VARIANT = 3,           // 1 byte
+  IDENT_FIRMWARE_ID = 4,       // 8 bytes
+  IDENT_FIRMWARE_VERSION = 5,  // 10 bytes
+  IDENT_FIRMWARE_DATE = 6,     // 10 bytes
+  IDENT_HARDWARE = 7,          // 4 bytes
+  IDENT_EXB_VERSION = 8,       // 5 bytes
+  IDENT_SETUP_BACKUP = 9,      // 1 byte
+  IDENT_FIRMWARE_TYPE = 0xFF,  // 1 byte
+};
+
+// Every item of a device information read.
+inline constexpr std::array<uint8_t, 11> kIdentItems = {IDENT_INFO_TEXT,     IDENT_SERIAL,       IDENT_DATE,
+                                                        IDENT_VARIANT,       IDENT_FIRMWARE_ID,  IDENT_FIRMWARE_VERSION,
+                                                        IDENT_FIRMWARE_DATE, IDENT_HARDWARE,     IDENT_EXB_VERSION,
+                                                        IDENT_SETUP_BACKUP,  IDENT_FIRMWARE_TYPE};
+
 // Byte count of an identification item (0 for items that copy nothing).
 int IdentItemLength(int item);
 // An identification text: the item's bytes up to the first zero byte.

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,7 +134,9 @@ class DeviceLink {
   std::string FirmwareDateText;
   std::string HardwareVersionText;
   std::array<uint8_t, 5> ExbVersion{};
+  // 1: the device holds a set-up backup; 0: it holds none; SETUP_BACKUP_UNKNOWN: not read.
   uint8_t SetupBackupPresent = 0;
+  static constexpr uint8_t SETUP_BACKUP_UNKNOWN = 0xFF;
   int FirmwareType = 0;
   int FirmwareTypeMismatch = 0;
   std::array<uint8_t, 2> ErrorCodes{};
@@ -178,8 +181,15 @@ class DeviceLink {
   // 0 when the device answered at some baud rate (the port keeps it), 1 when none.
   uint8_t SearchBaudRate();
   int SoftResetRequested = 0;  // the next ResetDevice sends the soft reset
+  // 1 while every item of the last device information read came from the device.
   uint8_t DeviceInfoRead = 0;
-  std::string LastSerialNumber;  // the serial number shown by the last device information read
+  // Whether the identification item `item` (IdentItem) was read from the
+  // device being identified; an item not read has an empty field.
+  bool IdentItemRead(uint8_t item) const { return identItemsRead_.test(item); }
+  // The identity items as read from the device being identified.
+  DeviceInformation Identity() const;
+  // The serial number shown by the last device information read; empty when none was.
+  std::string LastSerialNumber;
   // Factory functions without the password (the about box's switch).
   int SupervisorMode = 0;
 
@@ -369,6 +379,10 @@ class DeviceLink {
   void LogReceived(std::span<const uint8_t> hexBytes, std::span<const uint8_t> charBytes);
   void ShowStreamTrace();
   int AnswerCommand(int address, uint8_t command, const uint8_t* data);
+  // The text field of an identification item; nullptr for the items that are no text.
+  std::string* IdentTextField(int item);
+  // Empties the field of an identification item and marks it not read.
+  void ForgetIdentItem(uint8_t item);
 
   // Owner of the link's timers, on the window thread.
   std::unique_ptr<TComponent> timers_;
@@ -409,10 +423,12 @@ class DeviceLink {
   bool errorReadWanted_ = false;
   bool blockOnceAnswered_ = false;
   int answerDataLength_ = 0;                  // data bytes of the answer being handled
+  bool answerIsErrorReply_ = false;           // it carries the error mark: its data are no answer
   std::span<const uint8_t> answerTextBytes_;  // its data and checksum bytes
   unsigned resetCount_ = 0;
   std::string portFailure_;  // why the port last failed to open; empty once it opened
   bool portFailureTold_ = false;
+  std::bitset<256> identItemsRead_;  // the identification items read from the device being identified
 };
 
 // The service window's mark that an identification ran; set at the start of

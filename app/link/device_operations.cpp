@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/link/answer_decoding.h"
 #include "app/link/device_link.h"
 #include "app/link/device_request.h"
 #include "app/link/link_utilities.h"
@@ -39,40 +40,54 @@ void DeviceLink::ReadFirmwareType() {
 }
 
 void DeviceLink::ReadDeviceInfo() {
+  // Every item is read anew: one the device does not answer stays empty,
+  // never the text of the device read before. The variant is the
+  // identification's own first read, renewed here.
+  DeviceInfoRead = 0;
+  for (uint8_t item : kIdentItems)
+    if (item != IDENT_VARIANT) ForgetIdentItem(item);
   auto read = [this](uint8_t item) {
     const uint8_t data[2] = {1, item};
     QueueRequest(DeviceAddress, CMD_IDENT_DATA, data, 2, 0, 1);
   };
   ReadFirmwareType();
-  read(4);
+  if (!IdentItemRead(IDENT_FIRMWARE_TYPE))
+    Events.Notify([](LinkListener& l) { l.StatusFieldShown(LinkStatusField::FirmwareType, "-"); });
+  read(IDENT_FIRMWARE_ID);
   WaitUntilIdle();
-  read(5);
+  read(IDENT_FIRMWARE_VERSION);
   WaitUntilIdle();
-  read(6);
-  read(7);
+  read(IDENT_FIRMWARE_DATE);
+  read(IDENT_HARDWARE);
   WaitUntilIdle();
-  ExbVersion.fill(0);
-  for (uint8_t item : {8, 9, 0, 1, 2, 3}) {
+  for (uint8_t item :
+       {IDENT_EXB_VERSION, IDENT_SETUP_BACKUP, IDENT_INFO_TEXT, IDENT_SERIAL, IDENT_DATE, IDENT_VARIANT}) {
     read(item);
     WaitUntilIdle();
   }
 
-  const DeviceInformation identity{FirmwareIdText,   DeviceVariant,       FirmwareVersionText,
-                                   FirmwareDateText, HardwareVersionText, ExbVersion,
-                                   InfoText,         SerialNumberText,    ProductionDateText};
+  const DeviceInformation identity = Identity();
   Events.Notify([&](LinkListener& l) { l.DeviceInfoShown(identity); });
-  if (!SerialNumberText.empty()) {
-    const std::string shown = Format("%.8s", SerialNumberText.c_str());
-    // Another device: the set-up copy of the PC is not its set-up.
+  // Another device: the set-up copy of the PC is not its set-up. A serial
+  // number that was not read, or is empty, tells no device from another.
+  if (identity.serialNumber && !identity.serialNumber->empty()) {
+    const std::string shown = Format("%.8s", identity.serialNumber->c_str());
     if (shown != LastSerialNumber) SetupPresent = 0;
     LastSerialNumber = shown;
+  } else {
+    SetupPresent = 0;
+    LastSerialNumber.clear();
   }
 
-  if (SetupBackupPresent == 0 || SetupBackupPresent == 1) {
+  // A backup that is not known to be there is not offered for restore.
+  if (!IdentItemRead(IDENT_SETUP_BACKUP)) {
+    Events.Notify([](LinkListener& l) { l.SetupBackupKnown(false); });
+  } else if (SetupBackupPresent == 0 || SetupBackupPresent == 1) {
     const bool backup = SetupBackupPresent == 1;
     Events.Notify([backup](LinkListener& l) { l.SetupBackupKnown(backup); });
   }
-  DeviceInfoRead = 1;
+  DeviceInfoRead =
+      std::all_of(kIdentItems.begin(), kIdentItems.end(), [this](uint8_t item) { return IdentItemRead(item); }) ? 1 : 0;
 
   QueueRequest(DeviceAddress, CMD_READ_CLOCK, nullptr, 0, 0, 1);
   WaitUntilIdle();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/link/answer_decoding.h"
 #include "app/link/device_link.h"
 #include "app/link/device_variants.h"
 #include "app/link/link_utilities.h"
@@ -35,6 +36,11 @@ constexpr size_t kReplyData = 5;
 
 int DeviceLink::IdentifyDevice() {
   IdentifyDone = 1;
+  // From here the identity is that of the device being identified, read
+  // item by item; until then it has none, and nothing of the device
+  // identified before stands for it.
+  DeviceInfoRead = 0;
+  for (uint8_t item : kIdentItems) ForgetIdentItem(item);
   auto step = [this] { Events.Notify([](LinkListener& l) { l.ConnectionStep(); }); };
   auto showSetupCopy = [this](const char* text) {
     Events.Notify([text = std::string(text)](LinkListener& l) { l.SetupCopyShown(text); });
@@ -108,6 +114,7 @@ int DeviceLink::IdentifyDevice() {
   ReadDeviceInfo();
   step();
 
+  // A hardware code that was not read is empty and matches no board: the board step then changes nothing.
   const bool exbFitted = (DeviceStatus & DEVICE_STATUS_EXB) != 0;
   if (const auto board = HardwareAdaptationFor(HardwareVersionText, DeviceVariant, exbFitted)) {
     DeviceType = board->deviceType;

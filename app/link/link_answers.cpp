@@ -257,42 +257,24 @@ int DeviceLink::AnswerCommand(int address, uint8_t command, const uint8_t* data)
     case CMD_IDENT_DATA:
       if (e->DataByte(0) == 2) {
         ok();
-      } else if (e->DataByte(0) == 1) {
+      } else if (e->DataByte(0) == 1 && !answerIsErrorReply_) {
+        // Only the device's own answer fills an item; after its error reply the item stays not read.
         const int item = e->DataByte(1);
         const std::string t = IdentText(answer, IdentItemLength(item));
+        if (IdentItemLength(item) > 0) identItemsRead_.set(static_cast<size_t>(item));
+        if (std::string* field = IdentTextField(item)) *field = t;
         switch (item) {
-          case 0:
-            InfoText = t;
-            break;
-          case 1:
-            SerialNumberText = t;
-            break;
-          case 2:
-            ProductionDateText = t;
-            break;
-          case 3:
+          case IDENT_VARIANT:
             DeviceVariant = answer[0];
             SetupImage[kFactoryDataOffset + kFactoryVariantOffset] = answer[0];
             break;
-          case 4:
-            FirmwareIdText = t;
-            break;
-          case 5:
-            FirmwareVersionText = t;
-            break;
-          case 6:
-            FirmwareDateText = t;
-            break;
-          case 7:
-            HardwareVersionText = t;
-            break;
-          case 8:
+          case IDENT_EXB_VERSION:
             std::copy_n(answer.begin(), ExbVersion.size(), ExbVersion.begin());
             break;
-          case 9:
+          case IDENT_SETUP_BACKUP:
             SetupBackupPresent = answer[0];
             break;
-          case 0xFF:
+          case IDENT_FIRMWARE_TYPE:
             FirmwareType = answer[0];
             if (FirmwareType == 1)
               Events.Notify([&](LinkListener& l) { l.StatusFieldShown(LinkStatusField::FirmwareType, "SW 0x01"); });

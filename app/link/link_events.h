@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,18 @@ enum class LinkStatusField {
 // status byte's error bit, or error bytes just read; None when a reply had neither.
 enum class DeviceErrorSign { None, ErrorMark, StatusBit, ErrorCodes };
 
-// What a device information read brought; a text that did not arrive is empty.
+// The identity of the device as read from it; an item that was not read
+// from this device is nullopt.
 struct DeviceInformation {
-  std::string firmwareId;
-  int variant = 0;
-  std::string firmwareVersion;
-  std::string firmwareDate;
-  std::string hardwareVersion;
-  std::array<uint8_t, 5> exbVersion{};  // 0 in the first byte: not arrived
-  std::string info;
-  std::string serialNumber;
-  std::string productionDate;
+  std::optional<std::string> firmwareId;
+  int variant = 0;  // the identification's variant
+  std::optional<std::string> firmwareVersion;
+  std::optional<std::string> firmwareDate;
+  std::optional<std::string> hardwareVersion;
+  std::optional<std::array<uint8_t, 5>> exbVersion;  // 0 in the first byte: no board's version
+  std::optional<std::string> info;
+  std::optional<std::string> serialNumber;
+  std::optional<std::string> productionDate;
 };
 
 class LinkListener {

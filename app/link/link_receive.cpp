@@ -237,8 +237,10 @@ int DeviceLink::CheckReply(int address) {
   const int checksumBytes = framing.checksum ? 2 : 0;
   answerDataLength_ = std::min(length - 3, count - 5 - checksumBytes);
   answerTextBytes_ = std::span<const uint8_t>(copy.data() + 5, static_cast<size_t>(count - 5));
+  answerIsErrorReply_ = errorReply;
   const int result = HandleAnswer(address, lastReplyCommand_, PHASE_ANSWER, copy.data() + 5);
   answerTextBytes_ = {};
   answerDataLength_ = 0;
+  answerIsErrorReply_ = false;
   return result != 0 ? 1 : 0;
 }

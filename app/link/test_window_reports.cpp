@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/link/device_variants.h"
+#include "app/link/identity_text.h"
 #include "app/link/link_utilities.h"
 #include "app/link/test_window.h"
 #include "app/program/text_table.h"
@@ -104,18 +105,21 @@ void TForm1::AdcModeReported(const std::string& mode) {
 }
 
 void TForm1::DeviceInfoShown(const DeviceInformation& d) {
-  // Only the texts that arrived are shown.
-  if (!d.firmwareId.empty()) Label_VD417_FW->SetCaption(Format("%.8s.%02d", d.firmwareId.c_str(), d.variant));
-  if (!d.firmwareVersion.empty()) Label_VD417_FV->SetCaption(Format("%.10s", d.firmwareVersion.c_str()));
-  if (!d.firmwareDate.empty()) Label_VD417_FD->SetCaption(Format("%.10s", d.firmwareDate.c_str()));
-  if (!d.hardwareVersion.empty()) Label_VD417_HW->SetCaption(Format("%.4s", d.hardwareVersion.c_str()));
-  if (d.exbVersion[0] != 0) {
-    Label_EXB_FW->SetCaption(Format("%d.%d", d.exbVersion[0], d.exbVersion[1]));
-    Label_EXB_HW->SetCaption(Format("%d%d%d", d.exbVersion[2], d.exbVersion[3], d.exbVersion[4]));
+  // An item that was not read shows "-", never the previous device's text.
+  Label_VD417_FW->SetCaption(FirmwareNameText(d));
+  Label_VD417_FV->SetCaption(IdentItemText("%.10s", d.firmwareVersion));
+  Label_VD417_FD->SetCaption(IdentItemText("%.10s", d.firmwareDate));
+  Label_VD417_HW->SetCaption(IdentItemText("%.4s", d.hardwareVersion));
+  if (!d.exbVersion) {
+    Label_EXB_FW->SetCaption("-");
+    Label_EXB_HW->SetCaption("-");
+  } else if (const std::array<uint8_t, 5>& exb = *d.exbVersion; exb[0] != 0) {
+    Label_EXB_FW->SetCaption(Format("%d.%d", exb[0], exb[1]));
+    Label_EXB_HW->SetCaption(Format("%d%d%d", exb[2], exb[3], exb[4]));
   }
-  if (!d.info.empty()) Label_VD417_IT->SetCaption(Format("%.50s", d.info.c_str()));
-  if (!d.serialNumber.empty()) Label_VD417_SN->SetCaption(Format("%.8s", d.serialNumber.c_str()));
-  if (!d.productionDate.empty()) Label_VD417_PD->SetCaption(Format("%.4s", d.productionDate.c_str()));
+  Label_VD417_IT->SetCaption(IdentItemText("%.50s", d.info));
+  Label_VD417_SN->SetCaption(IdentItemText("%.8s", d.serialNumber));
+  Label_VD417_PD->SetCaption(IdentItemText("%.4s", d.productionDate));
 }
 
 void TForm1::ExtensionBoardAbsent() {

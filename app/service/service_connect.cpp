@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/diag/address_list.h"
+#include "app/link/answer_decoding.h"
+#include "app/link/identity_text.h"
 #include "app/link/link_utilities.h"
 #include "app/link/setup_image.h"
 #include "app/link/test_window.h"
@@ -38,7 +40,9 @@ constexpr int ROW_DISCONNECT = 153;
 int Lang() { return Form1 != nullptr ? Form1->Options.lang : 0; }
 
 // The firmware check of the last identification found a firmware older than V1.0.6.
-bool FirmwareBelow106() { return Form1->DeviceIdentified == 1 && Form1->FirmwareBelow106 == 1; }
+bool FirmwareBelow106() {
+  return Form1->DeviceIdentified == 1 && Form1->IdentItemRead(IDENT_FIRMWARE_VERSION) && Form1->FirmwareBelow106 == 1;
+}
 
 }  // namespace
 
@@ -101,7 +105,8 @@ void TForm21::Connect() {
     Button1->SetEnabled(true);
     return;
   }
-  if (link.TransferFailed == 1 || link.VariantRejected == 1) {
+  // Without its firmware version the device's compatibility is not known: no connection.
+  if (link.TransferFailed == 1 || link.VariantRejected == 1 || !link.IdentItemRead(IDENT_FIRMWARE_VERSION)) {
     Label14->SetCaption(Text(ROW_CONNECT_ERROR, Lang()));
     Button1->SetEnabled(true);
     return;
@@ -153,12 +158,14 @@ void TForm21::Connect() {
 }
 
 void TForm21::ShowIdentity() {
-  const TForm1& link = *Form1;
-  Label8->SetCaption(Format("%.8s.%02d     FW-Ver.:%.10s     %.10s", link.FirmwareIdText.c_str(), link.DeviceVariant,
-                            link.FirmwareVersionText.c_str(), link.FirmwareDateText.c_str()));
-  Label9->SetCaption(Format("S/N: %.8s   HW-Ver.: %.4s   %s %.4s", link.SerialNumberText.c_str(),
-                            link.HardwareVersionText.c_str(), Text(ROW_PROD_DATE, Lang()),
-                            link.ProductionDateText.c_str()));
+  // An item that was not read from this device shows "-".
+  const DeviceInformation d = Form1->Identity();
+  Label8->SetCaption(Format("%s     FW-Ver.:%s     %s", FirmwareNameText(d).c_str(),
+                            IdentItemText("%.10s", d.firmwareVersion).c_str(),
+                            IdentItemText("%.10s", d.firmwareDate).c_str()));
+  Label9->SetCaption(Format("S/N: %s   HW-Ver.: %s   %s %s", IdentItemText("%.8s", d.serialNumber).c_str(),
+                            IdentItemText("%.4s", d.hardwareVersion).c_str(), Text(ROW_PROD_DATE, Lang()),
+                            IdentItemText("%.4s", d.productionDate).c_str()));
 }
 
 void TForm21::AdaptToChannelCount() {

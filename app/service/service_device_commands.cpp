@@ -78,7 +78,8 @@ void TForm21::DefaultSetupinVD4171Click(TObject* Sender) {
 void TForm21::SetupBackup1Click(TObject* Sender) {
   if (DemoMode == 1 || Form1 == nullptr) return;
   TForm1& link = *Form1;
-  if (link.SetupBackupPresent == 1 && !AskYesNo(LangText(ROW_BACKUP_OVERWRITE))) return;
+  // A backup that may be there (present, or not read) is overwritten only when the user says so.
+  if (link.SetupBackupPresent != 0 && !AskYesNo(LangText(ROW_BACKUP_OVERWRITE))) return;
   const std::string status = Label14->Caption();
   Label14->SetCaption(LangText(ROW_BACKUP_WAIT));
   const uint8_t store = kBackupStore;

@@ -96,7 +96,7 @@ TEST_F(ErrorStatus, EachClassNameReadsItsClassAndShowsTheValue) {
   }
 }
 
-TEST_F(ErrorStatus, ClearingEmptiesTheDisplayAndTheNextActivationShowsNoOldBytes) {
+TEST_F(ErrorStatus, ClearingEmptiesTheDisplayAndTheStoredBytesStayUntilTheNextRead) {
   sim_.WithDevice(1, [](devsim::DeviceModel& m) { m.errorCodes = {0x05, 0x00}; });
   window().Button3->Click();
   ASSERT_EQ(Checked(), (std::vector<int>{1, 3, 17}));
@@ -112,11 +112,16 @@ TEST_F(ErrorStatus, ClearingEmptiesTheDisplayAndTheNextActivationShowsNoOldBytes
   sim_.WithDevice(1, [&](devsim::DeviceModel& m) { device = m.errorCodes; });
   EXPECT_EQ(device, (std::array<uint8_t, 2>{0, 0}));
 
-  // The error bytes are zero; the status byte stays that of the last reply.
+  // The clear is sent without an answer: until a read says otherwise, the
+  // window shows the bytes the device last reported.
   window().ActivateWindow(nullptr);
-  EXPECT_EQ(window().Label44->Caption(), "0x00");
+  EXPECT_EQ(window().Label44->Caption(), "0x05");
   EXPECT_EQ(window().Label45->Caption(), "0x00");
-  EXPECT_EQ(Checked(), std::vector<int>{17});
+  EXPECT_EQ(Checked(), (std::vector<int>{1, 3, 17}));
+  // "Aktualisieren" reads them anew.
+  window().Button3->Click();
+  EXPECT_EQ(window().Label44->Caption(), "0x00");
+  EXPECT_EQ(Checked(), std::vector<int>{});
 }
 
 TEST_F(ErrorStatus, BeendenEmptiesTheClassValueAndCloses) {

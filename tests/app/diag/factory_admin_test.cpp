@@ -6,6 +6,7 @@
 
 #include "app/diag/factory_admin.h"
 #include "app/diag/ident_data.h"
+#include "tests/app/link/identity_items.h"
 #include "tests/app/link/link_fixture.h"
 #include "tests/sim/device/fault.h"
 
@@ -305,6 +306,52 @@ TEST_F(FactoryAdmin, EraseSetupEraseFactoryCalibrationAndReset) {
   const auto frames = Received();
   EXPECT_EQ(frames.back()[3], CMD_RESET);
   EXPECT_EQ(frames.back()[6], 0);  // the hard reset
+}
+
+// After a device whose identity was filled in, another one is identified and
+// one of its items is not read: no field keeps the device before's text, so
+// that "Senden aller Daten" cannot write it into this device; what the user
+// typed stays.
+TEST_F(FactoryAdmin, NoFieldKeepsTheIdentityOfTheDeviceBeforeWhenAnItemWasNotRead) {
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  struct Case {
+    const char* name;
+    uint8_t item;
+  };
+  const Case cases[] = {{"info text", IDENT_INFO_TEXT},
+                        {"serial number", IDENT_SERIAL},
+                        {"production date", IDENT_DATE},
+                        {"variant", IDENT_VARIANT},
+                        {"hardware version", IDENT_HARDWARE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim_.WithDevice(1, FirstDevice);
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+    FireEvent(window().OnActivate, &window());
+    ASSERT_EQ(window().Edit1->Text(), "00012345");
+    ASSERT_EQ(window().Edit4->Text(), "21");
+    window().Edit3->SetText("1225");  // typed by the user
+    window().Close();
+
+    sim_.WithDevice(1, SecondDevice);
+    sim_.InjectFault(1, ItemNotRead(c.item));
+    // The variant's read stops the identification as for a silent device; its message is not the point here.
+    link().DeviceSearchOffered = 1;
+    link().IdentifyDevice();
+    FireEvent(window().OnActivate, &window());
+
+    EXPECT_EQ(window().Edit1->Text(), "");
+    EXPECT_EQ(window().Edit2->Text(), "");
+    EXPECT_EQ(window().Edit3->Text(), "1225");
+    EXPECT_EQ(window().Edit4->Text(), "");
+    sim_.Log().Clear();
+    const size_t boxes = dialogs_.Boxes().size();
+    for (int i = 0; i < 3; ++i) dialogs_.Answer(IDOK);
+    window().Button5->Click();
+    EXPECT_EQ(dialogs_.Boxes().size(), boxes + 3);
+    EXPECT_TRUE(IdentWrites().empty());
+    link().DeviceSearchOffered = 0;
+  }
 }
 
 }  // namespace

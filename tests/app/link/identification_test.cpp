@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 
+#include "tests/app/link/identity_items.h"
 #include "tests/app/link/test_window_fixture.h"
 
 namespace {
@@ -477,6 +478,115 @@ TEST_F(Identification, TheFirmwareVersionSetsTheFirmwareFlags) {
     EXPECT_EQ(link().ShortSdcontList, c.shortList) << c.version;
     EXPECT_EQ(link().NoFiveDecimals, c.noFive) << c.version;
   }
+}
+
+// A device identified after another, whose one identity item is not read:
+// that item is empty and shows "-", everything else is this device's, and
+// nothing of the device before stands in for it.
+TEST_F(Identification, AnItemTheNextDeviceDoesNotAnswerShowsADashNeverTheDeviceBefore) {
+  struct Case {
+    const char* name;
+    uint8_t item;
+    std::string DeviceLink::*field;  // the item's text field; nullptr for the others
+    FaultKind fault = FaultKind::NoAnswer;
+  };
+  const Case cases[] = {
+      {"serial number, error reply", IDENT_SERIAL, &DeviceLink::SerialNumberText, FaultKind::ErrorMark},
+      {"info text", IDENT_INFO_TEXT, &DeviceLink::InfoText},
+      {"serial number", IDENT_SERIAL, &DeviceLink::SerialNumberText},
+      {"production date", IDENT_DATE, &DeviceLink::ProductionDateText},
+      {"firmware name", IDENT_FIRMWARE_ID, &DeviceLink::FirmwareIdText},
+      {"firmware version", IDENT_FIRMWARE_VERSION, &DeviceLink::FirmwareVersionText},
+      {"firmware date", IDENT_FIRMWARE_DATE, &DeviceLink::FirmwareDateText},
+      {"hardware version", IDENT_HARDWARE, &DeviceLink::HardwareVersionText},
+      {"extension-board version", IDENT_EXB_VERSION, nullptr},
+      {"set-up backup", IDENT_SETUP_BACKUP, nullptr},
+      {"firmware type", IDENT_FIRMWARE_TYPE, nullptr},
+  };
+  // The second device's labels, and the item each shows.
+  struct Shown {
+    TLabel* TForm1::*label;
+    uint8_t item;
+    const char* text;
+  };
+  const Shown second[] = {
+      {&TForm1::Label_VD417_FW, IDENT_FIRMWARE_ID, "VD417B.23"},
+      {&TForm1::Label_VD417_FV, IDENT_FIRMWARE_VERSION, "V1.0.16"},
+      {&TForm1::Label_VD417_FD, IDENT_FIRMWARE_DATE, "20.06.2025"},
+      {&TForm1::Label_VD417_HW, IDENT_HARDWARE, "1003"},
+      {&TForm1::Label_EXB_FW, IDENT_EXB_VERSION, "2.1"},
+      {&TForm1::Label_EXB_HW, IDENT_EXB_VERSION, "002"},
+      {&TForm1::Label_VD417_IT, IDENT_INFO_TEXT, "Second device"},
+      {&TForm1::Label_VD417_SN, IDENT_SERIAL, "00067890"},
+      {&TForm1::Label_VD417_PD, IDENT_DATE, "0725"},
+  };
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model(FirstDevice);
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+    ASSERT_EQ(link().DeviceInfoRead, 1);
+    ASSERT_EQ(link().DeviceType, 1);
+    ASSERT_TRUE(Form21->SetupRestore1->Enabled());
+    Model(SecondDevice);
+    sim_.InjectFault(1, ItemNotRead(c.item, c.fault));
+    link().SetupPresent = 1;
+    link().DeviceType = 0;
+
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+
+    if (c.field != nullptr) EXPECT_EQ(link().*c.field, "");
+    for (const Shown& s : second) EXPECT_EQ((link().*s.label)->Caption(), s.item == c.item ? "-" : s.text);
+    EXPECT_EQ(link().StatusBar1->Panel(11).Text, c.item == IDENT_FIRMWARE_TYPE ? "-" : "SW 0x02");
+    // A backup not known to be there is not offered for restore.
+    EXPECT_EQ(Form21->SetupRestore1->Enabled(), c.item != IDENT_SETUP_BACKUP);
+    EXPECT_EQ(editor().Button58->Enabled(), c.item != IDENT_SETUP_BACKUP);
+    // Another device: the PC's set-up copy is not its set-up, also when its serial number was not read.
+    EXPECT_EQ(link().SetupPresent, 0);
+    EXPECT_EQ(link().LastSerialNumber, c.item == IDENT_SERIAL ? "" : "00067890");
+    // No board is chosen from a hardware code that was not read.
+    EXPECT_EQ(link().DeviceType, c.item == IDENT_HARDWARE ? 0 : 2);
+    EXPECT_EQ(link().DeviceVariant, 23);
+    EXPECT_EQ(link().DeviceInfoRead, 0);
+    EXPECT_EQ(link().DeviceIdentified, 1);
+  }
+}
+
+TEST_F(Identification, AVariantTheNextDeviceDoesNotAnswerLeavesNoIdentityOfTheDeviceBefore) {
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  Model(FirstDevice);
+  ASSERT_EQ(link().IdentifyDevice(), 0);
+  ASSERT_EQ(link().DeviceVariant, 21);
+  Model(SecondDevice);
+  sim_.InjectFault(1, ItemNotRead(IDENT_VARIANT));
+  // The silent device's message is not the point here.
+  link().DeviceSearchOffered = 1;
+
+  EXPECT_EQ(link().IdentifyDevice(), 1);
+  EXPECT_EQ(link().DeviceVariant, 0);
+  EXPECT_EQ(link().SerialNumberText, "");
+  EXPECT_EQ(link().HardwareVersionText, "");
+  EXPECT_EQ(link().DeviceInfoRead, 0);
+}
+
+TEST_F(Identification, AfterAnUnreadSerialNumberTheDeviceBeforeIsAnotherDeviceAgain) {
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  Model(FirstDevice);
+  ASSERT_EQ(link().IdentifyDevice(), 0);
+  link().SetupPresent = 1;
+  ASSERT_EQ(link().IdentifyDevice(), 0);
+  ASSERT_EQ(link().SetupPresent, 1) << "the same device keeps its set-up copy";
+
+  Model(SecondDevice);
+  sim_.InjectFault(1, ItemNotRead(IDENT_SERIAL));
+  ASSERT_EQ(link().IdentifyDevice(), 0);
+  EXPECT_EQ(link().SetupPresent, 0);
+  // Meanwhile the PC's copy may have become the second device's set-up.
+  link().SetupPresent = 1;
+  Model(FirstDevice);
+  ASSERT_EQ(link().IdentifyDevice(), 0);
+  EXPECT_EQ(link().SetupPresent, 0);
+  EXPECT_EQ(link().LastSerialNumber, "00012345");
 }
 
 }  // namespace

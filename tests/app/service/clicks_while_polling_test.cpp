@@ -280,7 +280,11 @@ TEST_P(ClicksWhilePolling, TheClicksTelegramsGoOutInOrderWithItsMessages) {
     // request sent without awaiting one would land in the next transaction.
     const size_t weightReads = WeightReads();
     ASSERT_TRUE(PumpUntil([&] { return WeightReads() >= weightReads + 2; }, std::chrono::seconds(60)));
-    sim_.InjectFault(1, devsim::Fault(devsim::FaultKind::Delay).DelayMs(kSlowReplyMs).Times(devsim::kForever));
+    // Slow until a restart: its late answers to the identification's send-only
+    // stop telegrams would land in the identity reads of the reconnect, which
+    // then could not read the device's firmware version and would refuse it.
+    sim_.InjectFault(
+        1, devsim::Fault(devsim::FaultKind::Delay).DelayMs(kSlowReplyMs).Times(devsim::kForever).UntilRestart());
   }
   c.prepare(*this);
 

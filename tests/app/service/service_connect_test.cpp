@@ -1,6 +1,7 @@
 // Connecting the service window to the simulated device: identification,
 // identity, set-up read, the refusals, the demo connection, and the
 // disconnect that ends the polling.
+#include "tests/app/link/identity_items.h"
 #include "tests/app/service/service_fixture.h"
 
 namespace {
@@ -218,6 +219,58 @@ TEST_F(ServiceConnect, ACalibrationReadThatFailsKeepsTheImageAndReadsTheSetupAga
   // Three calibration sections plus a whole set-up read.
   EXPECT_GT(CountOf(CMD_BLOCK_READ) - readsBefore, 10u);
   EXPECT_TRUE(dialogs_.Boxes().empty());
+}
+
+// The next device's one identity item is not read: its place in the device
+// data shows "-"; without the firmware version the connect is refused as a
+// connect error, not as old firmware. The set-up copy of the device before
+// never passes for this one's.
+TEST_F(ServiceConnect, AnItemTheNextDeviceDoesNotAnswerShowsADashNeverTheDeviceBefore) {
+  struct Case {
+    const char* name;
+    uint8_t item;
+    bool connects;
+    const char* label8;
+    const char* label9;
+  };
+  const Case cases[] = {
+      {"serial number", IDENT_SERIAL, true, "VD417B.23     FW-Ver.:V1.0.16     20.06.2025",
+       "S/N: -   HW-Ver.: 1003   Prod.-datum: 0725"},
+      {"firmware name", IDENT_FIRMWARE_ID, true, "-     FW-Ver.:V1.0.16     20.06.2025",
+       "S/N: 00067890   HW-Ver.: 1003   Prod.-datum: 0725"},
+      {"hardware version", IDENT_HARDWARE, true, "VD417B.23     FW-Ver.:V1.0.16     20.06.2025",
+       "S/N: 00067890   HW-Ver.: -   Prod.-datum: 0725"},
+      {"firmware version", IDENT_FIRMWARE_VERSION, false, "", ""},
+  };
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim_.WithDevice(1, FirstDevice);
+    Connect();
+    ASSERT_EQ(link().SetupPresent, 1);
+    window().Button1->Click();
+    ASSERT_EQ(ServiceConnected, 0);
+
+    sim_.WithDevice(1, SecondDevice);
+    sim_.InjectFault(1, ItemNotRead(c.item));
+    const size_t setupReads = CountOf(CMD_BLOCK_READ);
+    const size_t boxes = dialogs_.Boxes().size();
+    window().Button1->Click();
+
+    EXPECT_EQ(ServiceConnected, c.connects ? 1 : 0);
+    EXPECT_EQ(window().Label8->Caption(), c.label8);
+    EXPECT_EQ(window().Label9->Caption(), c.label9);
+    EXPECT_EQ(dialogs_.Boxes().size(), boxes);
+    if (c.connects) {
+      // Another device: its set-up is read, the copy of the device before is not taken for it.
+      EXPECT_GT(CountOf(CMD_BLOCK_READ), setupReads);
+      window().Button1->Click();
+    } else {
+      EXPECT_EQ(window().Label14->Caption(), "Fehler bei Verbinden mit Gerät!");
+      EXPECT_TRUE(window().Button1->Enabled());
+    }
+    ASSERT_EQ(ServiceConnected, 0);
+  }
 }
 
 }  // namespace

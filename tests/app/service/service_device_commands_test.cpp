@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/forms/ui_language.h"
+#include "tests/app/link/identity_items.h"
 #include "tests/app/service/service_fixture.h"
 
 namespace {
@@ -341,6 +342,26 @@ TEST_F(DeviceCommands, ContinuousOutputStopsTheConnectionAndTheLinkWorksAfterIts
   EXPECT_EQ(link().TransferFailed, 0);
   window().Button1->Click();
   EXPECT_EQ(ServiceConnected, 1);
+}
+
+TEST_F(DeviceCommands, ABackupNotReadFromThisDeviceIsOverwrittenOnlyWhenTheUserSaysSo) {
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  sim_.WithDevice(1, [](devsim::DeviceModel& m) {
+    FirstDevice(m);
+    m.setupBackupPresent = false;
+  });
+  Connect();
+  window().Button1->Click();
+  // The next device holds a backup, but does not say so.
+  sim_.WithDevice(1, SecondDevice);
+  sim_.InjectFault(1, ItemNotRead(IDENT_SETUP_BACKUP));
+  Connect();
+  EXPECT_FALSE(window().SetupRestore1->Enabled());
+  sim_.Log().Clear();
+  dialogs_.Answer(IDNO);
+  window().SetupBackup1->Click();
+  EXPECT_EQ(BoxTexts().back(), "ACHTUNG!\nVorhandenes Backup wird überschrieben!\n\nMöchten Sie fortsetzen?");
+  EXPECT_EQ(CountOf(CMD_SETUP_BACKUP), 0u);
 }
 
 }  // namespace

@@ -107,36 +107,50 @@ void DeviceSimulator::Schedule(Clock::time_point due, Bytes bytes) {
 
 namespace {
 
-bool Applies(const Fault& fault, std::uint8_t command, std::optional<std::uint8_t> firstData) {
+// Whether `fault` applies to a request of `command` with `data`; when the
+// data are known only in part (`whole` false), a fault that names bytes
+// beyond them may apply.
+bool Applies(const Fault& fault, std::uint8_t command, std::span<const std::uint8_t> data, bool whole = true) {
   if (fault.command.has_value() && *fault.command != command) return false;
-  return !fault.firstData.has_value() || firstData == fault.firstData;
-}
-
-std::optional<std::uint8_t> FirstData(const Request& request) {
-  if (request.data.empty()) return std::nullopt;
-  return request.data[0];
+  if (fault.firstData.has_value() && (data.empty() || data[0] != *fault.firstData)) return false;
+  for (std::size_t i = 0; i < fault.leadingData.size(); ++i) {
+    if (i >= data.size()) return !whole;
+    if (data[i] != fault.leadingData[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 bool DeviceSimulator::AnswersPromptly(int address, std::uint8_t command,
                                       std::optional<std::uint8_t> firstData) const {
+  const std::vector<std::uint8_t> known =
+      firstData ? std::vector<std::uint8_t>{*firstData} : std::vector<std::uint8_t>{};
+  return AnswersPromptly(address, command, known, false);
+}
+
+bool DeviceSimulator::AnswersPromptly(int address, std::uint8_t command, std::span<const std::uint8_t> data) const {
+  return AnswersPromptly(address, command, data, true);
+}
+
+bool DeviceSimulator::AnswersPromptly(int address, std::uint8_t command, std::span<const std::uint8_t> data,
+                                      bool whole) const {
   std::lock_guard lock(mutex_);
   const auto it = devices_.find(address);
   if (it == devices_.end() || Clock::now() < it->second.silentUntil) return false;
   // A reset with a data byte restarts the device without an answer.
-  if (command == CMD_RESET && firstData.has_value()) return false;
+  if (command == CMD_RESET && !data.empty()) return false;
   return std::none_of(it->second.faults.begin(), it->second.faults.end(), [&](const Fault& f) {
     const bool replyStaysWhole = f.kind == FaultKind::ErrorStatus || f.kind == FaultKind::ErrorMark ||
                                  f.kind == FaultKind::Busy;
-    return !replyStaysWhole && Applies(f, command, firstData);
+    return !replyStaysWhole && Applies(f, command, data, whole);
   });
 }
 
 std::vector<Fault> DeviceSimulator::TakeFaults(Device& device, const Request& request) {
   std::vector<Fault> taken;
   for (auto it = device.faults.begin(); it != device.faults.end();) {
-    if (!Applies(*it, request.command, FirstData(request))) {
+    if (!Applies(*it, request.command, request.data)) {
       ++it;
       continue;
     }
@@ -171,6 +185,7 @@ void DeviceSimulator::Answer(int address, Device& device, const Request& request
   if (answer.restart) {
     device.silentUntil = now + std::chrono::milliseconds(device.model.restartSilenceMs);
     device.nextStreamFrame = {};
+    std::erase_if(device.faults, [](const Fault& f) { return f.untilRestart; });
   }
   if (!answer.send) return;
 

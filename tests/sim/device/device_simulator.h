@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -69,7 +70,10 @@ class DeviceSimulator {
   // at the address and listens, and no injected fault would silence, delay,
   // cut, spoil or reframe the reply. Tests give such requests a patient answer
   // time-out, and all others the link's own.
+  // Known only by its first data byte, a request counts as not prompt when a
+  // fault that names more of its data may apply.
   bool AnswersPromptly(int address, std::uint8_t command, std::optional<std::uint8_t> firstData) const;
+  bool AnswersPromptly(int address, std::uint8_t command, std::span<const std::uint8_t> data) const;
   // Puts bytes on the line at once, as a device's free-running text output.
   void SendRaw(Bytes bytes);
 
@@ -101,6 +105,7 @@ class DeviceSimulator {
   void Answer(int address, Device& device, const Request& request, Clock::time_point now,
               Clock::duration extraDelay);
   std::vector<Fault> TakeFaults(Device& device, const Request& request);
+  bool AnswersPromptly(int address, std::uint8_t command, std::span<const std::uint8_t> data, bool whole) const;
   void Schedule(Clock::time_point due, Bytes bytes);
   void RunStreams(Clock::time_point now);
   Clock::time_point NextWakeUp(Clock::time_point now) const;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "tests/sim/device/protocol.h"
@@ -134,6 +135,29 @@ TEST(DeviceSimulatorFaults, AFaultForOneSubCommandLeavesTheOthersAlone) {
   EXPECT_EQ(client.Transact(1, CMD_READ_WEIGHT, {0x14})->status & DEVICE_STATUS_ERROR, 0);
 }
 
+TEST(DeviceSimulatorFaults, AFaultForOneItemGoesByTheLeadingDataBytes) {
+  DeviceSimulator sim;
+  sim.AddDevice(1);
+  sim.InjectFault(1, Fault(FaultKind::ErrorStatus).On(CMD_IDENT_DATA).WithData({1, 7}));
+  PtyClient client(sim.SlavePath());
+  EXPECT_EQ(client.Transact(1, CMD_IDENT_DATA, {1, 4})->status & DEVICE_STATUS_ERROR, 0);
+  EXPECT_NE(client.Transact(1, CMD_IDENT_DATA, {1, 7})->status & DEVICE_STATUS_ERROR, 0);
+  EXPECT_EQ(client.Transact(1, CMD_IDENT_DATA, {1, 7})->status & DEVICE_STATUS_ERROR, 0);
+}
+
+TEST(DeviceSimulatorFaults, AFaultForOneItemSilencesOnlyThatItemUnlessTheDataAreKnownInPart) {
+  DeviceSimulator sim;
+  sim.AddDevice(1);
+  sim.InjectFault(1, Fault(FaultKind::NoAnswer).On(CMD_IDENT_DATA).WithData({1, 7}));
+  const std::uint8_t other[] = {1, 4};
+  const std::uint8_t silenced[] = {1, 7};
+  EXPECT_TRUE(sim.AnswersPromptly(1, CMD_IDENT_DATA, std::span<const std::uint8_t>(other)));
+  EXPECT_FALSE(sim.AnswersPromptly(1, CMD_IDENT_DATA, std::span<const std::uint8_t>(silenced)));
+  // Known by its first byte alone, a read may be of the silenced item; a write is not.
+  EXPECT_FALSE(sim.AnswersPromptly(1, CMD_IDENT_DATA, std::optional<std::uint8_t>(1)));
+  EXPECT_TRUE(sim.AnswersPromptly(1, CMD_IDENT_DATA, std::optional<std::uint8_t>(2)));
+}
+
 TEST(DeviceSimulatorFaults, NoAnswerLeavesTheModelAlone) {
   DeviceSimulator sim;
   sim.AddDevice(1);
@@ -192,6 +216,19 @@ TEST(DeviceSimulatorFaults, ARestartingDeviceIsNotPromptAndAUsedFaultNoLongerCou
   EXPECT_TRUE(sim.AnswersPromptly(1, CMD_ADC_INFO, std::nullopt));
   ASSERT_TRUE(client.Transact(1, CMD_RESET, {}).has_value());
   EXPECT_FALSE(sim.AnswersPromptly(1, CMD_ADC_INFO, std::nullopt));
+}
+
+TEST(DeviceSimulatorRestart, AFaultUntilTheRestartEndsWithIt) {
+  DeviceSimulator sim;
+  sim.AddDevice(1);
+  sim.InjectFault(1, Fault(FaultKind::ErrorStatus).Times(kForever).UntilRestart());
+  sim.InjectFault(1, Fault(FaultKind::ErrorMark).On(CMD_ADC_STATE).Times(kForever));
+  PtyClient client(sim.SlavePath());
+  EXPECT_NE(client.Transact(1, CMD_ADC_INFO, kInfo)->status & DEVICE_STATUS_ERROR, 0);
+  ASSERT_TRUE(client.Transact(1, CMD_RESET, {}).has_value());
+  EXPECT_EQ(client.Transact(1, CMD_ADC_INFO, kInfo)->status & DEVICE_STATUS_ERROR, 0);
+  // A fault without the mark outlasts the restart.
+  EXPECT_EQ(client.Transact(1, CMD_ADC_STATE, {})->byte3, REPLY_ERROR_MARK);
 }
 
 TEST(DeviceSimulatorRestart, TheDeviceStartsWithTheChannelsAndAdcModeOfItsSetup) {

@@ -26,7 +26,12 @@ struct Fault {
   Fault& On(std::uint8_t code) { command = code; return *this; }
   // Only requests whose first data byte is `byte` (one sub-command of a command).
   Fault& WithFirstData(std::uint8_t byte) { firstData = byte; return *this; }
+  // Only requests whose data begin with `bytes` (one item of a sub-command:
+  // Fault(FaultKind::NoAnswer).On(CMD_IDENT_DATA).WithData({1, 7})).
+  Fault& WithData(std::vector<std::uint8_t> bytes) { leadingData = std::move(bytes); return *this; }
   Fault& Times(int n) { count = n; return *this; }
+  // The fault ends when the device restarts (a slow device that answers in time after its reset).
+  Fault& UntilRestart() { untilRestart = true; return *this; }
   Fault& DelayMs(int ms) { delayMs = ms; return *this; }
   Fault& Bytes(std::vector<std::uint8_t> bytes) { garbage = std::move(bytes); return *this; }
   Fault& Cut(int n) { cutBytes = n; return *this; }
@@ -35,7 +40,9 @@ struct Fault {
   FaultKind kind;
   std::optional<std::uint8_t> command;  // only requests with this command
   std::optional<std::uint8_t> firstData;  // only requests with this first data byte
+  std::vector<std::uint8_t> leadingData;  // only requests whose data begin so
   int count = 1;                        // requests it applies to, or kForever
+  bool untilRestart = false;            // it ends with the device's next restart
   int delayMs = 0;
   std::vector<std::uint8_t> garbage{0x55, 0xAA, 0x00, 0x7E};
   int cutBytes = 3;
