@@ -535,7 +535,9 @@ TEST_F(Identification, AnItemTheNextDeviceDoesNotAnswerShowsADashNeverTheDeviceB
 
     ASSERT_EQ(link().IdentifyDevice(), 0);
 
-    if (c.field != nullptr) EXPECT_EQ(link().*c.field, "");
+    if (c.field != nullptr) {
+      EXPECT_EQ(link().*c.field, "");
+    }
     for (const Shown& s : second) EXPECT_EQ((link().*s.label)->Caption(), s.item == c.item ? "-" : s.text);
     EXPECT_EQ(link().StatusBar1->Panel(11).Text, c.item == IDENT_FIRMWARE_TYPE ? "-" : "SW 0x02");
     // A backup not known to be there is not offered for restore.
