@@ -56,7 +56,6 @@ void TForm32::FormActivate(TObject* Sender) {
 }
 
 void TForm32::Button3Click(TObject* Sender) {
-  TForm1& link = *Form1;
   Button1->SetEnabled(false);
   Button3->SetEnabled(false);
   Label4->SetVisible(true);
@@ -72,9 +71,7 @@ void TForm32::Button3Click(TObject* Sender) {
     editor.ComboBox96->SetItemIndex(FilterLengthItem(static_cast<uint8_t>(length)));
     editor.Edit12->SetText(std::to_string(length));
   }
-  link.DeviceErrorFlag = 0;
-  editor.ControlsToSetup(SectionCode(SetupSection::ADC, SetupBase), CODEC_WRITE_DEVICE);
-  if (link.DeviceErrorFlag == 1)
+  if (!editor.ControlsToSetup(SectionCode(SetupSection::ADC, SetupBase), CODEC_WRITE_DEVICE))
     ShowUntilOk("ERROR!", ROW_TITLE_ERROR, MB_ICONERROR);
   else
     ShowUntilOk("OK!", ROW_TITLE_HINT, MB_ICONINFORMATION);

@@ -41,11 +41,11 @@ bool TForm3::Checked(std::string_view control) const {
   return false;
 }
 
-void TForm3::ControlsToSetup(int section, int mode) {
+bool TForm3::ControlsToSetup(int section, int mode) {
   const std::optional<SetupSection> which = SectionOfCode(section, SetupBase);
-  if (!which || *which == SetupSection::SAV) return;
+  if (!which || *which == SetupSection::SAV) return false;
   RebuildFromControls(*which);
-  if (mode == CODEC_WRITE_DEVICE) WriteSection(*which);
+  return mode != CODEC_WRITE_DEVICE || WriteSection(*which);
 }
 
 void TForm3::RebuildFromControls(SetupSection section) {

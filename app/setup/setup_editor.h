@@ -29,8 +29,9 @@ class TForm3 : public TForm, public SetupControlReader, public LinkListener {
   // nothing.
   void SetupToControls(int section);
   // Rebuilds one section of the image from the controls; with
-  // CODEC_WRITE_DEVICE it then writes the section to the device.
-  void ControlsToSetup(int section, int mode);
+  // CODEC_WRITE_DEVICE it then writes the section to the device. False when
+  // the code names no section or the write failed.
+  bool ControlsToSetup(int section, int mode);
 
   // Dependent controls shared with the display and the identification.
   void ApplyChannelCount();
