@@ -274,6 +274,12 @@ class DeviceLink {
   // answers, so that a reply which a loaded machine delays is not taken for
   // a missing one.
   std::function<int(int address, const RequestEntry& request)> LeastAnswerTimeout;
+  // Called as a telegram is about to go out, before the port is opened
+  // afresh for it (which drops whatever came in before). The program leaves
+  // it unset; tests let their simulated device first write every answer to
+  // what it was sent, so that a late answer to a request the link does not
+  // wait for cannot pass for the answer to this telegram.
+  std::function<void()> BeforeTelegram;
 
   // ---- Answers.
   int HandleAnswer(int address, uint8_t command, int phase, const uint8_t* data);

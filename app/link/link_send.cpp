@@ -37,6 +37,7 @@ int DeviceLink::SendTelegram(int address) {
   activityToggle_ = !activityToggle_;
   Events.Notify([on = activityToggle_](LinkListener& l) { l.SendActivity(on); });
 
+  if (BeforeTelegram) BeforeTelegram();
   if (ComPort1->Connected()) ComPort1->Close();
   if (!OpenPort()) return 1;
   SetPortState(true);

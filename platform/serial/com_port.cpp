@@ -131,6 +131,7 @@ int TComPort::Write(const void* buffer, int count) {
     if (n < 0 && errno != EAGAIN) break;
     if (!WaitFor(line_->Fd(), POLLOUT, deadline)) break;
   }
+  bytesWritten_ += static_cast<std::uint64_t>(written);
   if (written > 0) {
     txPoll_->setInterval(0);
     txPoll_->start();

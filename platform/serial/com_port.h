@@ -3,6 +3,7 @@
 // path), reads and writes it, and reports received characters, an empty
 // transmit buffer and line errors as events on the thread that runs the Qt
 // event loop (the window thread).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ class TComPort : public TObject {
   // Writes count bytes within the write time-out; returns the number written.
   // Raises EComPort when the port is not open.
   int Write(const void* buffer, int count);
+  // Bytes written through this port since it was made, over every open.
+  std::uint64_t BytesWritten() const { return bytesWritten_; }
   // Reads up to count bytes within the read time-outs; returns the number read.
   int Read(void* buffer, int count);
   int InputCount() const;
@@ -127,6 +130,7 @@ class TComPort : public TObject {
   std::vector<std::unique_ptr<QSocketNotifier>> retired_;
   int dispatchDepth_ = 0;  // events of this port running on the stack
   int announced_ = 0;  // characters waiting when OnRxChar last fired
+  std::uint64_t bytesWritten_ = 0;
   int readInEvent_ = 0;  // characters that the running OnRxChar has read
   std::optional<platform::serial::LineErrorCounts> errorCounts_;
 };

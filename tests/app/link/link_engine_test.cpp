@@ -240,6 +240,22 @@ TEST_F(LinkTest, ALeastAnswerTimeoutLetsALateReplyAnswerItsFirstTry) {
   EXPECT_EQ(link().AdcConversionMode, 0);
 }
 
+TEST_F(LinkTest, ALateAnswerToASendOnlyRequestDoesNotPassForTheNextReply) {
+  // The device answers the send-only request after a while, before its
+  // answer to the next one: the link's next telegram goes out only once
+  // that answer is on the line, which the port, opened afresh, drops.
+  sim_.InjectFault(1, Fault(FaultKind::Delay).DelayMs(200).On(CMD_READ_CLOCK));
+  sim_.InjectFault(1, Fault(FaultKind::Delay).DelayMs(400).On(CMD_ADC_INFO));
+  link().AdcConversionMode = 7;
+  ASSERT_TRUE(link().QueueRequest(1, CMD_ADC_INFO, nullptr, 0, 0, 1));
+  AwaitRepliesPatiently();
+  ASSERT_TRUE(link().QueueRequest(1, CMD_READ_CLOCK, nullptr, 0, 0, 0));  // the newest goes out first
+  EXPECT_TRUE(link().WaitUntilIdle());
+  EXPECT_EQ(ReceivedCommands(), (std::vector<int>{CMD_READ_CLOCK, CMD_ADC_INFO}));
+  EXPECT_EQ(link().TransferFailed, 0);
+  EXPECT_EQ(link().AdcConversionMode, 0);
+}
+
 TEST_F(LinkTest, ChecksumMismatchesAreCountedPerRequestAndTwoFailIt) {
   // One mismatch each for two requests: both recover.
   sim_.InjectFault(1, Fault(FaultKind::WrongChecksum).On(CMD_ADC_INFO));

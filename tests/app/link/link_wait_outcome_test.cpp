@@ -30,9 +30,6 @@ class WaitOutcomeTest : public LinkTest, public ::testing::WithParamInterface<Ca
 
 TEST_P(WaitOutcomeTest, TheCallerGetsTheOutcomeOfTheRequestItWaitsFor) {
   const Case& c = GetParam();
-  // The device does not answer the release of its cyclic output, so that
-  // no late reply can stand for another request.
-  sim_.InjectFault(1, Fault(FaultKind::NoAnswer).On(CMD_HOLD_CYCLIC).Times(kForever));
   for (const Fault& f : c.faults) sim_.InjectFault(1, f);
   const uint8_t data = 1;
   for (const Queued& q : c.queued) ASSERT_TRUE(link().QueueRequest(1, q.command, &data, 1, 0, q.await));

@@ -276,15 +276,8 @@ TEST_P(ClicksWhilePolling, TheClicksTelegramsGoOutInOrderWithItsMessages) {
   ASSERT_EQ(ServiceConnected, 1);
   ASSERT_EQ(PollingActive, 1);
   if (timing.slowDevice) {
-    // Once the connect's last telegrams are answered: a late answer to a
-    // request sent without awaiting one would land in the next transaction.
-    const size_t weightReads = WeightReads();
-    ASSERT_TRUE(PumpUntil([&] { return WeightReads() >= weightReads + 2; }, std::chrono::seconds(60)));
-    // Slow until a restart: its late answers to the identification's send-only
-    // stop telegrams would land in the identity reads of the reconnect, which
-    // then could not read the device's firmware version and would refuse it.
-    sim_.InjectFault(
-        1, devsim::Fault(devsim::FaultKind::Delay).DelayMs(kSlowReplyMs).Times(devsim::kForever).UntilRestart());
+    // Slow from here on: every reply comes just within the answer time-out.
+    sim_.InjectFault(1, devsim::Fault(devsim::FaultKind::Delay).DelayMs(kSlowReplyMs).Times(devsim::kForever));
   }
   c.prepare(*this);
 

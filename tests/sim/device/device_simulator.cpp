@@ -97,8 +97,23 @@ void DeviceSimulator::ClearFaults(int address) {
   DeviceAt(address).faults.clear();
 }
 
-void DeviceSimulator::Schedule(Clock::time_point due, Bytes bytes) {
-  Outgoing out{due, ++sequence_, std::move(bytes)};
+std::uint64_t DeviceSimulator::BytesTaken() const {
+  std::lock_guard lock(mutex_);
+  return bytesTaken_;
+}
+
+bool DeviceSimulator::AnswersSettled(std::uint64_t bytes) const {
+  return bytesTaken_ >= bytes && answersUnwritten_ == 0 && !assembler_.IdleDue();
+}
+
+bool DeviceSimulator::AwaitAnswersWritten(std::uint64_t bytes, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return settled_.wait_for(lock, timeout, [&] { return AnswersSettled(bytes); });
+}
+
+void DeviceSimulator::Schedule(Clock::time_point due, Bytes bytes, bool answer) {
+  if (answer) ++answersUnwritten_;
+  Outgoing out{due, ++sequence_, std::move(bytes), answer};
   const auto at = std::upper_bound(outgoing_.begin(), outgoing_.end(), out, [](const Outgoing& a, const Outgoing& b) {
     return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
   });
@@ -211,7 +226,7 @@ void DeviceSimulator::Answer(int address, Device& device, const Request& request
   for (const Fault& f : faults) {
     if (f.kind == FaultKind::Garbage) bytes.insert(bytes.begin(), f.garbage.begin(), f.garbage.end());
   }
-  if (!bytes.empty()) Schedule(now + delay, std::move(bytes));
+  if (!bytes.empty()) Schedule(now + delay, std::move(bytes), true);
 }
 
 void DeviceSimulator::Dispatch(const Request& request, Clock::time_point now) {
@@ -289,6 +304,7 @@ void DeviceSimulator::Serve() {
       RunStreams(now);
       if (writing_.empty() && !outgoing_.empty() && outgoing_.front().due <= now) {
         writing_ = std::move(outgoing_.front().bytes);
+        writingAnswer_ = outgoing_.front().answer;
         written_ = 0;
         outgoing_.erase(outgoing_.begin());
         // Logged as the write starts, so that whoever has read the bytes finds them in the log.
@@ -302,6 +318,11 @@ void DeviceSimulator::Serve() {
       if (n > 0) written_ += static_cast<std::size_t>(n);
       if (written_ == writing_.size()) {
         writing_.clear();
+        if (writingAnswer_) {
+          std::lock_guard lock(mutex_);
+          --answersUnwritten_;
+          settled_.notify_all();
+        }
         continue;
       }
       timeoutMs = 20;  // the line is full: wait for the other side to read
@@ -319,11 +340,13 @@ void DeviceSimulator::Serve() {
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n > 0) {
         std::lock_guard lock(mutex_);
+        bytesTaken_ += static_cast<std::uint64_t>(n);
         Take(assembler_.Feed(std::span(buffer, static_cast<std::size_t>(n)), now), now);
       }
     }
     std::lock_guard lock(mutex_);
     Take(assembler_.Idle(now), now);
+    settled_.notify_all();
   }
 }
 

@@ -77,6 +77,16 @@ class DeviceSimulator {
   // Puts bytes on the line at once, as a device's free-running text output.
   void SendRaw(Bytes bytes);
 
+  // Bytes read from the line so far.
+  std::uint64_t BytesTaken() const;
+  // Waits until the devices have read `bytes` bytes from the line in all,
+  // no telegram among them waits for the line to fall idle, and every answer
+  // to them is written (delayed ones included). False when `timeout` ran out
+  // first. A test calls it before the program sends its next telegram, so
+  // that a late answer to a request the program does not wait for cannot
+  // pass for the answer to the next one.
+  bool AwaitAnswersWritten(std::uint64_t bytes, std::chrono::milliseconds timeout);
+
   TrafficLog& Log() { return log_; }
   const TrafficLog& Log() const { return log_; }
 
@@ -93,6 +103,7 @@ class DeviceSimulator {
     Clock::time_point due;
     std::uint64_t sequence = 0;
     Bytes bytes;
+    bool answer = false;  // an answer to a request, not free-running output
   };
 
   Device& DeviceAt(int address);
@@ -106,7 +117,8 @@ class DeviceSimulator {
               Clock::duration extraDelay);
   std::vector<Fault> TakeFaults(Device& device, const Request& request);
   bool AnswersPromptly(int address, std::uint8_t command, std::span<const std::uint8_t> data, bool whole) const;
-  void Schedule(Clock::time_point due, Bytes bytes);
+  void Schedule(Clock::time_point due, Bytes bytes, bool answer = false);
+  bool AnswersSettled(std::uint64_t bytes) const;
   void RunStreams(Clock::time_point now);
   Clock::time_point NextWakeUp(Clock::time_point now) const;
 
@@ -121,9 +133,13 @@ class DeviceSimulator {
   std::uint64_t sequence_ = 0;
   RequestAssembler assembler_;
   bool stop_ = false;
+  std::uint64_t bytesTaken_ = 0;
+  std::size_t answersUnwritten_ = 0;  // scheduled or being written
+  std::condition_variable settled_;    // notified as the serving thread goes round
 
   Bytes writing_;  // the chunk being written (serving thread only)
   std::size_t written_ = 0;
+  bool writingAnswer_ = false;
   std::thread thread_;
 };
 

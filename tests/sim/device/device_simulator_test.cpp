@@ -105,6 +105,39 @@ TEST(DeviceSimulatorFaults, DelayedReplyComesAfterTheDelay) {
   EXPECT_GE(sent[0].time - received[0].time, 400ms);
 }
 
+TEST(DeviceSimulatorFaults, AwaitingTheAnswersWaitsForADelayedOneToBeWritten) {
+  DeviceSimulator sim;
+  sim.AddDevice(1);
+  sim.InjectFault(1, Fault(FaultKind::Delay).DelayMs(300));
+  PtyClient client(sim.SlavePath());
+  const Bytes request = EncodeRequest(1, CMD_ADC_INFO, kInfo, Framing{});
+  client.Write(request);
+  ASSERT_TRUE(sim.AwaitAnswersWritten(request.size(), 10s));
+  // The answer is on the line: logged as sent, and the request's bytes all taken.
+  EXPECT_EQ(sim.Log().Entries(Direction::Sent).size(), 1u);
+  EXPECT_EQ(sim.BytesTaken(), request.size());
+  EXPECT_TRUE(client.ReadFrame(5s).has_value());
+  // Bytes that never come are not waited for beyond the time given.
+  EXPECT_FALSE(sim.AwaitAnswersWritten(request.size() + 1, 50ms));
+}
+
+TEST(DeviceSimulatorFaults, AwaitingTheAnswersWaitsForATelegramHeldUpByACutOffOne) {
+  // A long telegram cut off in front of a whole one: the whole one is
+  // answered only once the line has been idle for a while.
+  DeviceSimulator sim;
+  sim.AddDevice(1);
+  PtyClient client(sim.SlavePath());
+  Bytes bytes = EncodeRequest(1, CMD_READ_CLOCK, Bytes(20, 0x11), Framing{});
+  bytes.resize(6);
+  const Bytes whole = EncodeRequest(1, CMD_ADC_INFO, kInfo, Framing{});
+  bytes.insert(bytes.end(), whole.begin(), whole.end());
+  client.Write(bytes);
+  ASSERT_TRUE(sim.AwaitAnswersWritten(bytes.size(), 10s));
+  const auto sent = sim.Log().Entries(Direction::Sent);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].bytes[3], CMD_ADC_INFO | REPLY_FLAG);
+}
+
 TEST(DeviceSimulatorFaults, FaultsPerCommandAndForSeveralRequests) {
   DeviceSimulator sim;
   sim.AddDevice(1);
