@@ -207,6 +207,11 @@ void DeviceLink::SetSoftTimer(int id, int ms, int on) {
 void DeviceLink::Timer2Timer(TObject* Sender) {
   // A reply that is in the port by now came in time, though its event waits behind this one.
   if (phase_ == LinkPhase::AwaitingReply && ReplyReceived == 0 && ComPort1->Connected()) ComPort1->AnnounceNow();
+  // A telegram that has left the port by now went out in time, though its
+  // transmit-empty event waits behind this one (the program was held up
+  // between starting this timer and the write).
+  if (phase_ == LinkPhase::Sending && TxEmptyFlag == 0 && ComPort1->Connected() && ComPort1->OutputCount() == 0)
+    TxEmptyFlag = 1;
   SetSoftTimer(2, 0, 0);
   AdvanceTransaction();
 }

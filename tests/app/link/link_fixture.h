@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,8 @@ class LinkTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // What the device saw and answered explains most failures of a link test.
+    if (HasFailure()) std::printf("Traffic of the simulated device:\n%s", devsim::Describe(sim_.Log().Entries()).c_str());
     windows_.reset();
     platform::Clock::SetScale(1.0);
   }

@@ -1,5 +1,7 @@
 #include "tests/sim/device/traffic_log.h"
 
+#include <cstdio>
+
 namespace devsim {
 
 void TrafficLog::Add(LogEntry entry) {
@@ -32,6 +34,28 @@ bool TrafficLog::WaitFor(const std::function<bool(const std::vector<LogEntry>&)>
                          std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return done(entries_); });
+}
+
+std::string Describe(const std::vector<LogEntry>& entries) {
+  std::string text;
+  if (entries.empty()) return text;
+  const auto start = entries.front().time;
+  for (const LogEntry& e : entries) {
+    const char* direction = e.direction == Direction::Received ? (e.valid ? "received" : "received, invalid")
+                            : e.direction == Direction::Sent   ? "sent"
+                                                               : "discarded";
+    char head[64];
+    std::snprintf(head, sizeof head, "%10.3f ms  %s:",
+                  std::chrono::duration<double, std::milli>(e.time - start).count(), direction);
+    text += head;
+    for (const std::uint8_t b : e.bytes) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, " %02X", b);
+      text += hex;
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace devsim

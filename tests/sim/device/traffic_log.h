@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace devsim {
@@ -37,5 +38,9 @@ class TrafficLog {
   mutable std::condition_variable changed_;
   std::vector<LogEntry> entries_;
 };
+
+// One line per entry: milliseconds since the first entry, the direction and
+// the bytes in hex; for a test's failure output.
+std::string Describe(const std::vector<LogEntry>& entries);
 
 }  // namespace devsim
