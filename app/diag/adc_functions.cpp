@@ -10,7 +10,7 @@
 #include "app/diag/telegram_tester.h"
 #include "app/diag/terminal_window.h"
 #include "app/diag/traffic_monitor.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/control_placement.h"

@@ -9,7 +9,7 @@
 #include "app/diag/device_request.h"
 #include "app/link/link_utilities.h"
 #include "app/link/stream_display.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "platform/clock/clock.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 
 TForm9* Form9 = nullptr;

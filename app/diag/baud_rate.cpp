@@ -4,7 +4,7 @@
 
 #include "app/diag/device_request.h"
 #include "app/link/link_protocol.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "platform/forms/control_placement.h"
 #include "platform/forms/dialog_layout.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "app/service/service_window.h"
 #include "platform/forms/dialogs.h"

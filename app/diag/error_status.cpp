@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "platform/forms/control_placement.h"
 
 TForm11* Form11 = nullptr;

@@ -9,7 +9,7 @@
 #include "app/diag/device_request.h"
 #include "app/diag/theoretical_calibration.h"
 #include "app/diag/weighing_range.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_text.h"

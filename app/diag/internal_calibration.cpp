@@ -4,7 +4,7 @@
 
 #include "app/diag/calibration_support.h"
 #include "app/diag/device_request.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "platform/forms/dialog_layout.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/diag/factory_admin.h"
 #include "app/diag/internal_calibration.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 #include "platform/forms/dialog_layout.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/diag/profibus_test.h"
 #include "app/link/link_protocol.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/setup/setup_text.h"
 #include "platform/forms/dialog_layout.h"
 

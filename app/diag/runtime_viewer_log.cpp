@@ -6,7 +6,7 @@
 
 #include "app/link/growing_log.h"
 #include "app/link/link_protocol.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/log_dump.h"
 #include "app/setup/setup_text.h"
 #include "platform/forms/dialog_layout.h"

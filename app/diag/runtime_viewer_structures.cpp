@@ -7,7 +7,7 @@
 
 #include "app/link/link_protocol.h"
 #include "app/link/link_utilities.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_text.h"
 #include "platform/forms/control_placement.h"

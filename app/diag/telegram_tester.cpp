@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/diag/tester_frame.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "platform/forms/control_placement.h"
 #include "platform/forms/dialog_layout.h"
 #include "platform/serial/com_port.h"

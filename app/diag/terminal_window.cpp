@@ -1,7 +1,7 @@
 #include "app/diag/terminal_window.h"
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "platform/forms/control_placement.h"
 #include "platform/serial/com_port.h"
 #include "platform/serial/com_port_error.h"

@@ -6,8 +6,8 @@
 
 #include "app/diag/calibration_support.h"
 #include "app/diag/theoretical_values.h"
-#include "app/link/test_window.h"
-#include "app/link/wait_window.h"
+#include "app/test_window/test_window.h"
+#include "app/test_window/wait_window.h"
 #include "app/service/service_window.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/dialog_layout.h"

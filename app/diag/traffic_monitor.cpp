@@ -2,8 +2,8 @@
 
 #include "app/diag/terminal_window.h"
 #include "app/link/link_protocol.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "platform/serial/com_port.h"
 
 TForm5* Form5 = nullptr;

@@ -17,7 +17,7 @@
 #include "app/link/setup_image.h"
 #include "app/link/stream_display.h"
 #include "app/link/telegram.h"
-#include "app/program/program_options.h"
+#include "app/common/program_options.h"
 
 class QTimer;
 class TComPort;

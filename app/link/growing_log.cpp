@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 
 bool GrowingLog::Open(const std::string& name, Report report) {
   Close();

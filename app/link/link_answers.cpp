@@ -8,7 +8,7 @@
 #include "app/link/device_link.h"
 #include "app/link/link_utilities.h"
 #include "app/link/message_box.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "platform/forms/dialogs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/link/device_link.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/timer.h"
 #include "platform/serial/com_port.h"

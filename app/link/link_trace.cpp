@@ -4,7 +4,7 @@
 
 #include "app/link/device_link.h"
 #include "app/link/message_box.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "platform/forms/component.h"
 #include "platform/forms/dialogs.h"
 

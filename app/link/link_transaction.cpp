@@ -16,7 +16,7 @@
 #include "app/link/device_link.h"
 #include "app/link/link_utilities.h"
 #include "app/link/message_box.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/timer.h"

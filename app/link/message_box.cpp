@@ -1,6 +1,6 @@
 #include "app/link/message_box.h"
 
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "platform/forms/dialogs.h"
 
 void ShowUntilOk(const std::string& text, int titleRow, unsigned icon, int lang) {

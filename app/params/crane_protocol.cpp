@@ -6,7 +6,7 @@
 
 #include <exception>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "platform/forms/control_placement.h"
 #include "platform/forms/dialog_layout.h"
 #include "platform/forms/jpeg_decoder.h"

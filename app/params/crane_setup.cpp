@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/crane_protocol.h"
 #include "app/params/crane_range.h"
 #include "app/params/multipoint_calibration.h"

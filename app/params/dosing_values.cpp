@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/diag/device_request.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 #include "platform/forms/dialog_layout.h"
 

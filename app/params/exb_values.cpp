@@ -1,7 +1,7 @@
 #include "app/params/exb_values.h"
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 #include "platform/forms/control_placement.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "app/params/parameter_text.h"
 #include "app/service/service_window.h"

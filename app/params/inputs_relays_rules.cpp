@@ -7,9 +7,9 @@
 #include "app/params/inputs_relays.h"
 #include "app/params/parameter_dialog.h"
 #include "app/params/relay_rule.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/setup/input_checks.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 
 namespace {
 

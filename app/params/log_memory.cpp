@@ -5,9 +5,9 @@
 
 #include "app/diag/calibration_support.h"
 #include "app/link/growing_log.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/log_dump.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/setup/setup_messages.h"
 #include "app/setup/setup_text.h"
 #include "platform/forms/dialog_layout.h"

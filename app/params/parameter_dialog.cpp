@@ -1,7 +1,7 @@
 #include "app/params/parameter_dialog.h"
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_transfer_plan.h"
 

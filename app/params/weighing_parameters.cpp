@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/inputs_relays.h"
 #include "app/params/parameter_dialog.h"
 #include "app/params/parameter_text.h"
 #include "app/params/weighing_parameters.h"
 #include "app/params/weighing_rules.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_text.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "app/params/weighing_parameters.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 
 void TForm23::ChangeLanguage() {
   auto t = [](int row) { return LangText(row); };

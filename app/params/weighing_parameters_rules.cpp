@@ -1,11 +1,11 @@
 // The input rules of the weighing-parameter dialog: fields corrected when
 // they are left, and controls that follow other controls. Only the sum
 // channel's mode and the filter type go into the image at once.
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "app/params/weighing_parameters.h"
 #include "app/params/weighing_rules.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "app/link/link_utilities.h"
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/parameter_dialog.h"
 #include "app/params/parameter_text.h"
 #include "app/params/weighing_parameters.h"
 #include "app/params/weighing_rules.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/setup/setup_text.h"
 #include "platform/clock/clock.h"
 

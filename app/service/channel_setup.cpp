@@ -3,8 +3,8 @@
 // the sum-channel rule, the unit lists and the channel-2 switch.
 #include <initializer_list>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/channel_fields.h"
 #include "app/service/image_fields.h"
 #include "app/service/parameter_dialog_steps.h"

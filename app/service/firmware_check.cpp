@@ -1,6 +1,6 @@
 // The firmware classification of the service window, run by every device identification.
 #include "app/link/firmware_version.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 
 int TForm21::CheckFirmwareVersion() {

@@ -6,9 +6,9 @@
 
 #include "app/diag/calibration_support.h"
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/multipoint_calibration.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/service/channel_fields.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_messages.h"

@@ -2,8 +2,8 @@
 // value and digits, the input signal's colour, the change mark, the device
 // address with its "OK?" button, and "Hold"; and the handlers of the
 // channel area, the set-up menu entries and the load calibration entries.
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/channel_fields.h"
 #include "app/service/image_fields.h"
 #include "app/service/parameter_dialog_steps.h"

@@ -7,8 +7,8 @@
 
 #include "app/link/device_request.h"
 #include "app/link/link_protocol.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/clock_telegram.h"
 #include "app/service/image_fields.h"
 #include "app/service/service_window.h"

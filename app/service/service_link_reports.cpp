@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/link/link_protocol.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 
 namespace {

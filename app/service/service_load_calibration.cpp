@@ -5,8 +5,8 @@
 
 #include "app/diag/calibration_support.h"
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/load_calibration.h"
 #include "app/service/parameter_dialog_steps.h"
 #include "app/service/service_window.h"

@@ -5,8 +5,8 @@
 
 #include "app/diag/address_list.h"
 #include "app/link/setup_image.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/restart_wait.h"
 #include "app/service/service_window.h"
 #include "platform/clock/clock.h"

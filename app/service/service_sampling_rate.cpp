@@ -1,9 +1,9 @@
 // The service window's sampling-rate list: its items by ADC mode and log
 // function, a new rate stored in the device with a restart, and the log
 // function entries of the menu Extras.
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/params/log_memory.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "app/service/image_fields.h"
 #include "app/service/parameter_dialog_steps.h"
 #include "app/service/sample_rate_list.h"

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <string>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 
 TForm21* Form21 = nullptr;
 int ServiceConnected = 0;

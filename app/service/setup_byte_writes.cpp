@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/image_fields.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_messages.h"

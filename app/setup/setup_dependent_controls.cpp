@@ -1,5 +1,5 @@
 // Controls that follow the choices in other controls of the set-up editor.
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/setup/input_checks.h"
 #include "app/setup/setup_editor.h"
 

@@ -2,7 +2,7 @@
 // Setting a check box or a radio button runs its click handler and setting
 // an edit's text its change handler, as a user's change would; setting a
 // list's position runs nothing.
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_editor.h"
 #include "app/setup/setup_text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 
 TForm3* Form3 = nullptr;

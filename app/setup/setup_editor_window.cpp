@@ -5,8 +5,8 @@
 
 #include "app/diag/factory_admin.h"
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 #include "app/setup/default_setup.h"
 #include "app/setup/setup_editor.h"

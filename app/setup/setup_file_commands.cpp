@@ -1,8 +1,8 @@
 // "Laden" and "Speichern": the set-up file dialogs and the file itself.
 #include <optional>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/setup/setup_editor.h"
 #include "app/setup/setup_file.h"
 #include "app/setup/setup_messages.h"

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/link/device_request.h"
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/setup/setup_editor.h"
 #include "app/setup/setup_messages.h"
 #include "app/setup/setup_transfer_plan.h"

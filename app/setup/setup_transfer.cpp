@@ -1,8 +1,8 @@
 // Read-all and write-all: the whole set-up between the device and the editor.
 #include <algorithm>
 
-#include "app/link/test_window.h"
-#include "app/program/text_table.h"
+#include "app/test_window/test_window.h"
+#include "app/common/text_table.h"
 #include "app/service/service_window.h"
 #include "app/setup/setup_editor.h"
 #include "app/setup/setup_messages.h"

@@ -12,7 +12,7 @@
 #include "app/diag/internal_calibration.h"
 #include "app/diag/theoretical_calibration.h"
 #include "app/params/multipoint_calibration.h"
-#include "app/program/password_dialog.h"
+#include "app/dialogs/password_dialog.h"
 #include "app/service/load_calibration.h"
 #include "tests/app/service/service_fixture.h"
 

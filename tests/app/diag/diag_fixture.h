@@ -13,7 +13,7 @@
 #include "app/diag/adc_functions.h"
 #include "app/diag/telegram_tester.h"
 #include "app/diag/terminal_window.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 
 class DiagTest : public TestWindowTest {
  protected:

@@ -1,7 +1,7 @@
 // The error and status window: the stored bytes bit by bit and in hex, the
 // class values on request, the clear, and the end.
 #include "app/diag/error_status.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/diag/factory_admin.h"
 #include "app/diag/internal_calibration.h"
 #include "app/diag/production_check.h"
-#include "app/program/password_dialog.h"
+#include "app/dialogs/password_dialog.h"
 #include "app/service/load_calibration.h"
 #include "tests/app/service/service_fixture.h"
 

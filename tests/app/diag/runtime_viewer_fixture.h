@@ -12,7 +12,7 @@
 #include "app/diag/baud_rate.h"
 #include "app/diag/profibus_test.h"
 #include "app/diag/runtime_viewer.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 
 class RuntimeViewerTest : public TestWindowTest {
  protected:

@@ -6,7 +6,7 @@
 #include "app/diag/error_status.h"
 #include "app/diag/file_viewer.h"
 #include "app/diag/traffic_monitor.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 #include "tests/support/layout_checks.h"
 #include "tests/support/screenshot.h"
 

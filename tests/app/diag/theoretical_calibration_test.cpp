@@ -1,7 +1,7 @@
 // The theoretical calibration window against the simulated device: the
 // checks of the four typed values in their order, the telegrams of a valid
 // entry, and the stop at a request that the device does not take.
-#include "app/link/wait_window.h"
+#include "app/test_window/wait_window.h"
 #include "tests/app/diag/calibration_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/diag/terminal_window.h"
 #include "app/diag/traffic_monitor.h"
 #include "platform/serial/com_port.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 
 namespace {
 

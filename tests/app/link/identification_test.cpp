@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "tests/app/link/identity_items.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 
 namespace {
 

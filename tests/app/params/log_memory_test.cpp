@@ -4,7 +4,7 @@
 
 #include "app/params/log_dump.h"
 #include "app/params/log_memory.h"
-#include "app/program/text_table.h"
+#include "app/common/text_table.h"
 #include "tests/app/service/service_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "app/link/setup_image.h"
 #include "app/service/load_calibration.h"
 #include "tests/app/link/click_at.h"
-#include "tests/app/program/program_fixture.h"
+#include "tests/app/shell/program_fixture.h"
 #include "tests/support/scoped_form.h"
 
 namespace {

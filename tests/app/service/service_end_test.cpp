@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "app/link/setup_image.h"
-#include "tests/app/program/program_fixture.h"
+#include "tests/app/shell/program_fixture.h"
 
 namespace {
 

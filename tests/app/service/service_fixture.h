@@ -14,7 +14,7 @@
 
 #include "app/params/exb_values.h"
 #include "app/service/service_window.h"
-#include "tests/app/link/test_window_fixture.h"
+#include "tests/app/test_window/test_window_fixture.h"
 
 class ServiceTest : public TestWindowTest {
  protected:

@@ -18,9 +18,9 @@
 #include "app/params/dosing_values.h"
 #include "app/params/inputs_relays.h"
 #include "app/params/weighing_parameters.h"
-#include "app/program/about_box.h"
-#include "app/program/options_dialog.h"
-#include "app/program/password_dialog.h"
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/dialogs/password_dialog.h"
 #include "tests/app/service/service_fixture.h"
 
 namespace {

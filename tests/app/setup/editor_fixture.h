@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "app/service/service_window.h"
 #include "app/setup/default_setup.h"
 #include "app/setup/setup_editor.h"

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/diag/adc_functions.h"
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/com_port.h"
 #include "tests/sim/device/device_simulator.h"

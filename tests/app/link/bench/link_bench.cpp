@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/link/test_window.h"
+#include "app/test_window/test_window.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/com_port.h"
 #include "tests/sim/device/device_simulator.h"
