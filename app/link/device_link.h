@@ -356,6 +356,7 @@ class DeviceLink {
   int SendTry();
   int SendEnded(bool sent);
   int FinishTelegram();
+  bool TelegramLeftPort();
   int StartReplyWait();
   int ReplyStep();
   int TryWithoutReply();

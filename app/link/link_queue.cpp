@@ -210,8 +210,7 @@ void DeviceLink::Timer2Timer(TObject* Sender) {
   // A telegram that has left the port by now went out in time, though its
   // transmit-empty event waits behind this one (the program was held up
   // between starting this timer and the write).
-  if (phase_ == LinkPhase::Sending && TxEmptyFlag == 0 && ComPort1->Connected() && ComPort1->OutputCount() == 0)
-    TxEmptyFlag = 1;
+  if (phase_ == LinkPhase::Sending && TxEmptyFlag == 0 && TelegramLeftPort()) TxEmptyFlag = 1;
   SetSoftTimer(2, 0, 0);
   AdvanceTransaction();
 }

@@ -58,6 +58,15 @@ int DeviceLink::SendTelegram(int address) {
   return 0;
 }
 
+// The telegram's first part (STX and body) was taken by the port whole, and
+// none of it waits in the port's output any more.
+bool DeviceLink::TelegramLeftPort() {
+  const RequestEntry* entry = Requests.Find(current_);
+  if (entry == nullptr || !ComPort1->Connected()) return false;
+  const size_t whole = (CurrentFraming().stxEtx ? 1u : 0u) + static_cast<size_t>(TelegramBodyLength(entry->Telegram));
+  return sentBytes_.size() == whole && ComPort1->OutputCount() == 0;
+}
+
 // The rest of the send once the transmit-empty event has come, or soft
 // timer 2 has run out first: 0 when the telegram went out whole.
 int DeviceLink::FinishTelegram() {

@@ -256,6 +256,23 @@ TEST_F(LinkTest, ALateAnswerToASendOnlyRequestDoesNotPassForTheNextReply) {
   EXPECT_EQ(link().AdcConversionMode, 0);
 }
 
+TEST_F(LinkTest, ASendTimeOutBeforeTheTransmitEmptyEventEndsASendWhoseBytesAreOut) {
+  // The program was held up in the write: the send time-out's event comes
+  // before the transmit-empty event, though every byte has left the port.
+  link().AdcConversionMode = 7;
+  const std::uint64_t before = link().ComPort1->BytesWritten();
+  ASSERT_TRUE(link().QueueRequest(1, CMD_ADC_INFO, nullptr, 0, 0, 1));
+  link().Timer1Timer(nullptr);  // the queue tick writes the telegram's first part
+  link().Timer2Timer(nullptr);
+  EXPECT_TRUE(link().WaitUntilIdle());
+  // The telegram went out once: no first part sent again.
+  const Frame telegram = devsim::EncodeRequest(1, CMD_ADC_INFO, {}, devsim::Framing{});
+  EXPECT_EQ(link().ComPort1->BytesWritten() - before, telegram.size());
+  EXPECT_EQ(Received(), std::vector<Frame>{telegram});
+  EXPECT_EQ(link().TransferFailed, 0);
+  EXPECT_EQ(link().AdcConversionMode, 0);
+}
+
 TEST_F(LinkTest, ChecksumMismatchesAreCountedPerRequestAndTwoFailIt) {
   // One mismatch each for two requests: both recover.
   sim_.InjectFault(1, Fault(FaultKind::WrongChecksum).On(CMD_ADC_INFO));
