@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -74,6 +75,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (HasFailure()) std::printf("Traffic of the simulated device:\n%s", devsim::Describe(sim_.Log().Entries()).c_str());
     // Windows go in the reverse order of their making, their globals with them.
     for (auto it = cleanups_.rbegin(); it != cleanups_.rend(); ++it) (*it)();
     cleanups_.clear();
