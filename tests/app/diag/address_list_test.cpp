@@ -109,11 +109,12 @@ TEST_F(AddressList, TheCyclicSearchRunsUntilTheWindowIsClosed) {
   window().Button18->Click();
   EXPECT_TRUE(link().Timer8->Enabled());
   EXPECT_EQ(link().Timer8->Interval(), 6000);
-  ASSERT_TRUE(PumpUntil([&] { return CountOfSearches(Received()) == 3 && SearchIdle(); }, std::chrono::seconds(30)));
-  // The next cycle polls again.
-  ASSERT_TRUE(PumpUntil([&] { return CountOfSearches(Received()) == 6 && SearchIdle(); }, std::chrono::seconds(60)));
+  // The next cycle polls again. The pause between two polls is short: a
+  // loaded machine may see the second begin before it sees the first end.
+  ASSERT_TRUE(PumpUntil([&] { return CountOfSearches(Received()) >= 6; }, std::chrono::seconds(60)));
 
   // Closed by its close box: the cycle ends after one more poll, as with "Beenden".
+  const size_t pollsBeforeClose = (CountOfSearches(Received()) + 2) / 3;  // the one running counts
   link().DeviceAddress = 9;
   window().Close();
   EXPECT_FALSE(window().Visible());
@@ -121,7 +122,10 @@ TEST_F(AddressList, TheCyclicSearchRunsUntilTheWindowIsClosed) {
   EXPECT_EQ(link().Options.vd417_adr, 9);
   ASSERT_TRUE(PumpUntil([&] { return !link().Timer8->Enabled(); }, std::chrono::seconds(60)));
   ASSERT_TRUE(PumpUntil([&] { return SearchIdle(); }, std::chrono::seconds(30)));
-  EXPECT_LE(CountOfSearches(Received()), 9u);
+  // Each poll searches three times, and no poll is cut short.
+  const size_t searches = CountOfSearches(Received());
+  EXPECT_EQ(searches % 3, 0u);
+  EXPECT_LE(searches, (pollsBeforeClose + 1) * 3);
 }
 
 TEST_F(AddressList, ASearchDisconnectsTheServiceWindowFirst) {

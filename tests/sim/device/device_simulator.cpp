@@ -156,8 +156,11 @@ bool DeviceSimulator::AnswersPromptly(int address, std::uint8_t command, std::sp
   // A reset with a data byte restarts the device without an answer.
   if (command == CMD_RESET && !data.empty()) return false;
   return std::none_of(it->second.faults.begin(), it->second.faults.end(), [&](const Fault& f) {
+    // A whole reply comes as promptly with a wrong checksum or command: the
+    // link judges it when it arrives, however late the machine lets it come.
     const bool replyStaysWhole = f.kind == FaultKind::ErrorStatus || f.kind == FaultKind::ErrorMark ||
-                                 f.kind == FaultKind::Busy;
+                                 f.kind == FaultKind::Busy || f.kind == FaultKind::WrongChecksum ||
+                                 f.kind == FaultKind::WrongCommand;
     return !replyStaysWhole && Applies(f, command, data, whole);
   });
 }

@@ -68,7 +68,8 @@ class DeviceSimulator {
   void ClearFaults(int address);
   // Whether a request sent now gets a whole reply without delay: a device is
   // at the address and listens, and no injected fault would silence, delay,
-  // cut, spoil or reframe the reply. Tests give such requests a patient answer
+  // cut or reframe the reply (a wrong checksum or command, an error or busy
+  // answer still come whole). Tests give such requests a patient answer
   // time-out, and all others the link's own.
   // Known only by its first data byte, a request counts as not prompt when a
   // fault that names more of its data may apply.

@@ -209,7 +209,7 @@ struct PromptCase {
   bool prompt;
 };
 
-TEST(DeviceSimulatorFaults, AReplyIsPromptOnlyWhenNoFaultSilencesDelaysOrSpoilsIt) {
+TEST(DeviceSimulatorFaults, AReplyIsPromptOnlyWhenNoFaultSilencesDelaysCutsOrReframesIt) {
   const std::vector<PromptCase> cases = {
       {"no fault", std::nullopt, CMD_ADC_INFO, std::nullopt, true},
       {"no answer", Fault(FaultKind::NoAnswer), CMD_ADC_INFO, std::nullopt, false},
@@ -220,7 +220,8 @@ TEST(DeviceSimulatorFaults, AReplyIsPromptOnlyWhenNoFaultSilencesDelaysOrSpoilsI
        CMD_READ_WEIGHT, 0x14, false},
       {"delay", Fault(FaultKind::Delay).DelayMs(100), CMD_ADC_INFO, std::nullopt, false},
       {"cut short", Fault(FaultKind::CutShort), CMD_ADC_INFO, std::nullopt, false},
-      {"wrong checksum", Fault(FaultKind::WrongChecksum), CMD_ADC_INFO, std::nullopt, false},
+      {"wrong checksum", Fault(FaultKind::WrongChecksum), CMD_ADC_INFO, std::nullopt, true},
+      {"wrong command", Fault(FaultKind::WrongCommand).ReplyCommand(CMD_ADC_STATE), CMD_ADC_INFO, std::nullopt, true},
       {"garbage", Fault(FaultKind::Garbage), CMD_ADC_INFO, std::nullopt, false},
       {"error status", Fault(FaultKind::ErrorStatus), CMD_ADC_INFO, std::nullopt, true},
       {"error mark", Fault(FaultKind::ErrorMark), CMD_ADC_INFO, std::nullopt, true},
