@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,32 @@ struct Peer {
     return cfgetospeed(&modes);
   }
 };
+
+// The system call that thread `tid` of this process is blocked in, or -1
+// while it runs.
+long BlockedSyscall(pid_t tid) {
+  std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  return file >> number ? number : -1;
+}
+
+// Calls that wait on descriptors and wake when one of them is ready.
+bool IsWaitOnDescriptors(long syscall) {
+  for (long wait : {
+#ifdef SYS_poll
+           long{SYS_poll},
+#endif
+#ifdef SYS_select
+           long{SYS_select},
+#endif
+#ifdef SYS_epoll_wait
+           long{SYS_epoll_wait},
+#endif
+           long{SYS_ppoll}, long{SYS_pselect6}, long{SYS_epoll_pwait}}) {
+    if (syscall == wait) return true;
+  }
+  return false;
+}
 
 class Comlink : public ::testing::Test {
  protected:
@@ -221,33 +249,31 @@ TEST_F(Comlink, BytesBehindTheTerminatorInTheSameBurstAreDropped) {
   EXPECT_EQ(raw[0], '\0');
 }
 
-TEST_F(Comlink, AReplyIsReturnedAsSoonAsItsLastByteArrives) {
+TEST_F(Comlink, AReadWaitsOnTheLineSoThatAReplyIsReturnedAsSoonAsItComes) {
   Peer peer;
   ASSERT_EQ(openCom1(peer.path), 1);
-  std::vector<double> latencies;
-  for (int i = 0; i < 7; ++i) {
-    std::atomic<bool> reading{false};
-    Clock::time_point sent;
-    std::thread replier([&] {
-      while (!reading) std::this_thread::yield();
-      // Let the read start waiting; a reader that slept between polls would
-      // now see the reply only after its sleep.
-      std::this_thread::sleep_for(3ms);
-      sent = Clock::now();
-      peer.send(":0100000307F5.\r\n");
-    });
-    std::vector<char> buffer(4096, 0);
-    reading = true;
-    readRs232(buffer.data(), 0, '\n', 5000);
-    const auto returned = Clock::now();
-    replier.join();
-    EXPECT_STREQ(buffer.data(), ":0100000307F5.\r\n");
-    latencies.push_back(std::chrono::duration<double, std::milli>(returned - sent).count());
+  std::atomic<pid_t> readerThread{0};
+  std::vector<char> buffer(4096, 0);
+  Clock::time_point returned;
+  std::thread reader([&] {
+    readerThread = gettid();
+    readRs232(buffer.data(), 0, '\n', 60000);
+    returned = Clock::now();
+  });
+  // A read that napped between its looks at the port would see a reply only
+  // after its nap; one that waits on the port's descriptor wakes with it.
+  const auto bound = Clock::now() + 30s;
+  long seen = -1;
+  while (Clock::now() < bound && !IsWaitOnDescriptors(seen)) {
+    std::this_thread::yield();
+    if (readerThread != 0) seen = BlockedSyscall(readerThread);
   }
-  // A reader that slept 20 ms between its polls would see each reply about
-  // 17 ms late. A loaded machine only makes reads later, and may make most
-  // of them late: the quickest of the seven tells how the read waits.
-  EXPECT_LT(*std::min_element(latencies.begin(), latencies.end()), 8.0) << "quickest of 7 reads";
+  const auto sent = Clock::now();
+  peer.send(":0100000307F5.\r\n");
+  reader.join();
+  EXPECT_TRUE(IsWaitOnDescriptors(seen)) << "the read was last seen in system call " << seen;
+  EXPECT_STREQ(buffer.data(), ":0100000307F5.\r\n");
+  EXPECT_LT(returned - sent, 30s) << "the read ended with the reply, not with its 60 s time-out";
 }
 
 TEST_F(Comlink, StorageIsBoundedWhenNoMaximumLengthIsGiven) {
