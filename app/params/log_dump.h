@@ -21,19 +21,20 @@ std::string LogValueText(int32_t value);
 // and 36 hyphens, with their blank lines.
 std::string RuntimeViewerLogHeader();
 
-// The dump file, a document written whole: its rows go to a temporary file
-// that takes the dump's name when it is closed, so an older dump stays whole
-// until the new one is complete.
+// The dump file, a document written whole (ReplacingFile): an older dump
+// stays whole until the new one is complete, wherever a rename keeps the file
+// as it was; elsewhere it is written in place.
 class LogDumpFile {
  public:
   // False when the file cannot be created; Error() then names the cause.
   bool Create(const std::string& name = LOG_DUMP_FILE_NAME);
   bool IsOpen() const { return file_.IsOpen(); }
   void Write(const std::string& text);
-  // A write failed: nothing more is written, and the close keeps the older file.
+  // A write failed: nothing more is written, and the close keeps the older
+  // file (one written in place keeps the rows written before).
   bool Failed() const { return static_cast<bool>(error_); }
   // Flushes and gives the dump its name; false when not every byte reached
-  // the disk (the older file is kept then).
+  // the disk (the older file is kept then, where it is replaced).
   bool Close();
   // The cause of a failure, as the system words it.
   std::string Error() const { return error_ ? error_.message() : std::string(); }

@@ -5,9 +5,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/child_run.h"
 
 class ChildProcess {
  public:
@@ -17,6 +20,7 @@ class ChildProcess {
     std::string folder;                                    // working folder; empty: the test's
     bool terminalOutput = false;                           // standard output on a pseudo-terminal
     bool terminalInput = false;                            // standard input on a pseudo-terminal
+    std::optional<OtherUser> user;                         // run as this user; empty: the test's
   };
 
   ChildProcess(const std::string& program, const Setup& setup);

@@ -7,12 +7,10 @@
 #include <functional>
 #include <string>
 
-struct LimitedRun {
-  bool exited = false;  // the child ended normally (not by a signal)
-  std::string report;   // what the code returned
-};
+#include "tests/support/child_run.h"
 
-// The code's result travels back through a pipe.
+using LimitedRun = ChildRun;
+
 LimitedRun RunUnderFileSizeLimit(rlim_t limit, const std::function<std::string()>& code);
 
 // While it lives, files of this process may not grow beyond `limit` bytes

@@ -1,0 +1,156 @@
+// SAVEBUFFER onto names that a rename would change in more than their
+// contents: a device, a terminal, a pipe, a file with a second name, a file
+// in a closed folder or of another owner. Each is written in place and stays
+// what it was; a write that fails there is the step's failure. A file of
+// another user that root may give back is replaced and keeps its owner.
+// Device nodes are made in the test's own folder.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "tests/flashcmd/flashcmd_run.h"
+#include "tests/support/child_run.h"
+#include "tests/support/in_place_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 32 bytes of 0x5A, saved with extended linear address records.
+const std::string kSaved = filledHexFile(32, 0x5A);
+const std::string kSaving = "Saving buffer to HEX file";
+
+Words SaveTo(const std::string& path) {
+  return {"ONFAIL", "ABORT", "ADDRANGE", "0", "0x1F", "FILLBUFFER", "0x5A", "SAVEBUFFER", path, "HEX386"};
+}
+
+struct stat Stat(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+class HexReadOut : public FlashcmdRun {
+ protected:
+  void expectSaved(const ProgramRun& r, const std::string& path) const {
+    EXPECT_EQ(r.status, 0) << r.output << r.errors;
+    EXPECT_NE(r.output.find(dotted(kSaving, "PASS\t" + path + " HEX386")), std::string::npos) << r.output;
+    EXPECT_EQ(r.errors, "");
+  }
+  void expectFailed(const ProgramRun& r, const std::string& errors) const {
+    EXPECT_EQ(r.status, 255) << r.output;
+    EXPECT_TRUE(endsWith(r.output, dotted(kSaving, "FAIL\tCannot open file.") + "\nISP done.\n")) << r.output;
+    EXPECT_EQ(r.errors, errors);
+  }
+};
+
+TEST_F(HexReadOut, ADeviceIsWrittenAndStaysADevice) {
+  const std::string full = dir_.file("full");
+  const std::string null = dir_.file("null");
+  if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0 ||
+      ::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+  expectFailed(run(SaveTo(full)), "flashcore: cannot write HEX file " + full + ": No space left on device\n");
+  expectSaved(run(SaveTo(null)), null);
+  for (const auto& [path, minor] : {std::pair{full, 7u}, std::pair{null, 3u}}) {
+    EXPECT_TRUE(S_ISCHR(Stat(path).st_mode)) << path;
+    EXPECT_EQ(Stat(path).st_rdev, makedev(1, minor)) << path;
+  }
+}
+
+TEST_F(HexReadOut, ATerminalGetsTheFile) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ::tcgetattr(slave, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(slave, TCSANOW, &raw);
+  const std::string terminal = ::ttyname(slave);
+  expectSaved(run(SaveTo(terminal)), terminal);
+  EXPECT_EQ(ReadAvailable(master, kSaved.size()), kSaved);
+  ::close(slave);
+  ::close(master);
+}
+
+TEST_F(HexReadOut, APipeGoesToItsReaderAndAPipeWithoutOneFailsAtOnce) {
+  const std::string pipe = dir_.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  expectFailed(run(SaveTo(pipe)), "flashcore: cannot open HEX file " + pipe + ": No such device or address\n");
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  expectSaved(run(SaveTo(pipe)), pipe);
+  EXPECT_EQ(ReadAvailable(reader, kSaved.size()), kSaved);
+  ::close(reader);
+  EXPECT_TRUE(S_ISFIFO(Stat(pipe).st_mode));
+}
+
+TEST_F(HexReadOut, AFileWithASecondNameKeepsBothNames) {
+  const std::string path = dir_.write("out.hex", "old\n");
+  ASSERT_EQ(::link(path.c_str(), dir_.file("copy.hex").c_str()), 0);
+  expectSaved(run(SaveTo("out.hex")), "out.hex");
+  EXPECT_EQ(TempDir::read(dir_.file("copy.hex")), kSaved);
+  EXPECT_EQ(Stat(path).st_nlink, 2u);
+}
+
+// The cases of another user: root saves over a file of nobody; nobody saves
+// into a closed folder, and over a file of root in an open one.
+class HexReadOutOfAnotherUser : public HexReadOut {
+ protected:
+  void SetUp() override {
+    nobody_ = Nobody();
+    if (!nobody_) GTEST_SKIP() << "needs root and the user nobody";
+    // The run as nobody passes through the folder.
+    fs::permissions(dir_.file(""), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const ChildRun reach = RunAsUser(*nobody_, [] { return ::access(kFlashcmd.c_str(), X_OK) == 0 ? "yes" : "no"; });
+    if (reach.report != "yes") GTEST_SKIP() << "nobody cannot run " << kFlashcmd;
+  }
+
+  // A run as nobody, on a boot loader of its own: the port that the run
+  // before held for itself stays closed to other users while the loader
+  // keeps its end open.
+  ProgramRun runAsNobody(const Words& operations) {
+    startLoader(config("MCU02"));
+    EXPECT_EQ(::chown(loader().slavePath().c_str(), nobody_->uid, nobody_->gid), 0);
+    ChildProcess::Setup s = setup(operations);
+    s.user = nobody_;
+    return runFlashcmd(s);
+  }
+
+  std::optional<OtherUser> nobody_;
+};
+
+TEST_F(HexReadOutOfAnotherUser, RootReplacesAFileOfNobodyAndGivesItBack) {
+  const std::string path = dir_.write("out.hex", "old\n");
+  ASSERT_EQ(::chown(path.c_str(), nobody_->uid, nobody_->gid), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  expectSaved(run(SaveTo("out.hex")), "out.hex");
+  EXPECT_EQ(TempDir::read(path), kSaved);
+  const struct stat after = Stat(path);
+  EXPECT_EQ(after.st_uid, nobody_->uid);
+  EXPECT_EQ(after.st_gid, nobody_->gid);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+TEST_F(HexReadOutOfAnotherUser, NobodyWritesAFileThatARenameWouldChangeInPlace) {
+  for (const UserOnlyInPlace& c : kUserOnlyInPlace) {
+    SCOPED_TRACE(c.folder);
+    const std::string path = c.Make(dir_.file(""), *nobody_);
+    ASSERT_FALSE(path.empty());
+    const std::string name = std::string(c.folder) + "/out.hex";
+    expectSaved(runAsNobody(SaveTo(name)), name);
+    EXPECT_EQ(TempDir::read(path), kSaved);
+    EXPECT_EQ(Stat(path).st_uid, c.Owner(*nobody_));
+    EXPECT_EQ(Stat(path).st_gid, c.Group(*nobody_));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file(c.folder)), fs::directory_iterator()), 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// A document replaces its old file only where the rename keeps that file as
+// it was; a device, a pipe, a terminal, a file with other names, a file in a
+// closed folder or of an owner that cannot be given back is written in place,
+// and a failed write there is the save's failure. The device nodes are made
+// in the test's own folder; nothing of the machine's /dev is written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/files/replacing_file.h"
+#include "platform/files/whole_file.h"
+#include "tests/support/child_run.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/in_place_files.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Cause(std::errc error) { return std::make_error_code(error).message(); }
+
+struct stat Stat(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+class InPlace : public ::testing::Test {
+ protected:
+  InPlace() {
+    // Other users pass through the folder, as they would through a user's own.
+    fs::permissions(scratch_.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+  std::string Path(const std::string& name) const { return (scratch_.Path() / name).string(); }
+  static std::string Get(const std::string& path) { return ScratchFolder::Read(path); }
+  static void Put(const std::string& path, const std::string& text) { ScratchFolder::Write(path, text); }
+  // Names in the folder: a temporary file left behind shows here.
+  size_t Entries(const std::string& folder) const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(Path(folder)), fs::directory_iterator()));
+  }
+
+  ScratchFolder scratch_{"in_place_test"};
+};
+
+// A character device like the machine's /dev/full (1,7) or /dev/null (1,3).
+TEST_F(InPlace, ADeviceIsWrittenAndStaysADevice) {
+  struct Case {
+    const char* name;
+    unsigned minor;
+    std::error_code outcome;
+  };
+  const Case cases[] = {{"full", 7, std::make_error_code(std::errc::no_space_on_device)}, {"null", 3, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (::mknod(Path(c.name).c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
+      GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+    EXPECT_EQ(WriteWholeFile(Path(c.name), "contents\n"), c.outcome);
+    const struct stat after = Stat(Path(c.name));
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, makedev(1, c.minor));
+  }
+  EXPECT_EQ(Entries("."), 2u);
+}
+
+TEST_F(InPlace, ATerminalGetsTheContents) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ::tcgetattr(slave, &raw);
+  ::cfmakeraw(&raw);  // line ends as written
+  ::tcsetattr(slave, TCSANOW, &raw);
+  const std::string terminal = ::ttyname(slave);
+  EXPECT_FALSE(WriteWholeFile(terminal, "to the terminal\n"));
+  EXPECT_EQ(ReadAvailable(master, 16), "to the terminal\n");
+  EXPECT_TRUE(S_ISCHR(Stat(terminal).st_mode));
+  ::close(slave);
+  ::close(master);
+}
+
+TEST_F(InPlace, APipeGoesToItsReaderAndAPipeWithoutOneIsRefusedAtOnce) {
+  const std::string pipe = Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  // Nobody reads: the save fails now instead of waiting for a reader.
+  EXPECT_EQ(WriteWholeFile(pipe, "lost\n"), std::errc::no_such_device_or_address);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(WriteWholeFile(pipe, "through the pipe\n"));
+  EXPECT_EQ(ReadAvailable(reader, 17), "through the pipe\n");
+  ::close(reader);
+  EXPECT_TRUE(S_ISFIFO(Stat(pipe).st_mode));
+  EXPECT_EQ(Entries("."), 1u);
+}
+
+TEST_F(InPlace, AFileWithASecondNameKeepsBothNames) {
+  Put(Path("out.hex"), "old\n");
+  ASSERT_EQ(::link(Path("out.hex").c_str(), Path("copy.hex").c_str()), 0);
+  EXPECT_FALSE(WriteWholeFile(Path("out.hex"), "new\n"));
+  EXPECT_EQ(Get(Path("copy.hex")), "new\n");
+  EXPECT_EQ(Stat(Path("out.hex")).st_ino, Stat(Path("copy.hex")).st_ino);
+  EXPECT_EQ(Stat(Path("out.hex")).st_nlink, 2u);
+}
+
+// A piece written in place goes to the file at once: a failed save says so,
+// and a dropped one keeps what was written.
+TEST_F(InPlace, APieceThatFailsInPlaceIsTheSavesFailure) {
+  if (::mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+  ReplacingFile file;
+  ASSERT_FALSE(file.Open(Path("full")));
+  EXPECT_TRUE(file.InPlace());
+  EXPECT_EQ(file.Write("x"), std::errc::no_space_on_device);
+  EXPECT_EQ(file.Commit(), std::errc::no_space_on_device);
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(InPlace, RootReplacesAFileOfAnotherUserAndGivesItBack) {
+  const std::optional<OtherUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
+  const std::string path = Path("out.hex");
+  Put(path, "old\n");
+  ASSERT_EQ(::chown(path.c_str(), nobody->uid, nobody->gid), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  // Still replaced, not written in place: a full disk keeps the old file.
+  const LimitedRun full =
+      RunUnderFileSizeLimit(4096, [&] { return WriteWholeFile(path, std::string(20000, 'x')).message(); });
+  ASSERT_TRUE(full.exited);
+  EXPECT_EQ(full.report, Cause(std::errc::file_too_large));
+  EXPECT_EQ(Get(path), "old\n");
+  EXPECT_FALSE(WriteWholeFile(path, "new\n"));
+  EXPECT_EQ(Get(path), "new\n");
+  const struct stat after = Stat(path);
+  EXPECT_EQ(after.st_uid, nobody->uid);
+  EXPECT_EQ(after.st_gid, nobody->gid);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries("."), 1u);
+}
+
+// Written by a user who may write the file but not replace it: a closed
+// folder, or a file of an owner that the user cannot give back.
+TEST_F(InPlace, AFileThatARenameWouldChangeIsWrittenInPlaceByAUser) {
+  const std::optional<OtherUser> nobody = Nobody();
+  if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
+  for (const UserOnlyInPlace& c : kUserOnlyInPlace) {
+    SCOPED_TRACE(c.folder);
+    const std::string path = c.Make(scratch_.Path(), *nobody);
+    ASSERT_FALSE(path.empty());
+    const ChildRun run = RunAsUser(*nobody, [&] { return WriteWholeFile(path, "new\n").message(); });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.report, std::error_code().message());
+    EXPECT_EQ(Get(path), "new\n");
+    const struct stat after = Stat(path);
+    EXPECT_EQ(after.st_uid, c.Owner(*nobody));
+    EXPECT_EQ(after.st_gid, c.Group(*nobody));
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(Entries(c.folder), 1u);
+  }
+}
+
+}  // namespace

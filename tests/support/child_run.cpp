@@ -1,0 +1,62 @@
+#include "tests/support/child_run.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+
+ChildRun RunInChild(const std::function<std::string()>& code) {
+  int channel[2];
+  if (::pipe(channel) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::close(channel[0]);
+    std::string report;
+    try {
+      report = code();
+    } catch (const std::exception& e) {
+      report = std::string("uncaught: ") + e.what();
+    }
+    for (size_t sent = 0; sent < report.size();) {
+      const ssize_t n = ::write(channel[1], report.data() + sent, report.size() - sent);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  ChildRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    run.report.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.exited = WIFEXITED(status);
+  return run;
+}
+
+std::optional<OtherUser> Nobody() {
+  if (::geteuid() != 0) return std::nullopt;
+  const passwd* user = ::getpwnam("nobody");
+  if (user == nullptr || user->pw_uid == 0) return std::nullopt;
+  return OtherUser{user->pw_uid, user->pw_gid};
+}
+
+ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code) {
+  return RunInChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+      return std::string("cannot become user ") + std::to_string(user.uid);
+    return code();
+  });
+}

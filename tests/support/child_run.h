@@ -1,0 +1,28 @@
+#pragma once
+// Runs a piece of test code in a child process, so that what it changes of
+// the process (limits, user, signals) ends with it. The code's text result
+// travels back through a pipe.
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+struct ChildRun {
+  bool exited = false;  // the child ended normally (not by a signal)
+  std::string report;   // what the code returned
+};
+
+ChildRun RunInChild(const std::function<std::string()>& code);
+
+// A user without privileges, for code that must run as somebody other than
+// the test's own user: "nobody", where the test runs as root and may become
+// it; nullopt elsewhere.
+struct OtherUser {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+std::optional<OtherUser> Nobody();
+
+// Runs `code` in a child that has become `user` (no supplementary groups).
+ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code);
