@@ -4,7 +4,7 @@
 
 bool AdcLogFile::Create(Kind kind, const std::string& stamp, const std::string& startTime, GrowingLog::Report report) {
   const std::string stem = (kind == Kind::Counts ? "adc_log_" : "mv_log_") + stamp;
-  if (!file_.Open(FreeLogName(stem, LogNameTaken), std::move(report))) return false;
+  if (!file_.OpenNew(stem, std::move(report))) return false;
   file_.Write(kind == Kind::Counts ? "VD417 - Logging -> Teile und mV/V\n\n" : "VD417 - Logging -> mV/V\n\n");
   file_.Write("Start: " + std::string(CText(startTime)) + "\n\n");
   return true;

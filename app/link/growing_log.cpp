@@ -1,13 +1,21 @@
 #include "app/link/growing_log.h"
 
-#include <sys/stat.h>
-
 #include "app/common/text_table.h"
 
 bool GrowingLog::Open(const std::string& name, Report report) {
   Close();
   report_ = std::move(report);
   running_ = !file_.Open(name);
+  return running_;
+}
+
+bool GrowingLog::OpenNew(const std::string& stem, Report report) {
+  Close();
+  report_ = std::move(report);
+  std::error_code error = file_.Create(stem + ".txt");
+  for (int n = 2; error == std::errc::file_exists && n < 100000; ++n)
+    error = file_.Create(stem + "_" + std::to_string(n) + ".txt");
+  running_ = !error;
   return running_;
 }
 
@@ -24,17 +32,6 @@ bool GrowingLog::Close() {
   // A failure of the close itself is news; one of a write was told already.
   if (error && !failedBefore && report_) report_(file_.Path(), error);
   return !error;
-}
-
-std::string FreeLogName(const std::string& stem, const std::function<bool(const std::string&)>& exists) {
-  std::string name = stem + ".txt";
-  for (int n = 2; exists(name); ++n) name = stem + "_" + std::to_string(n) + ".txt";
-  return name;
-}
-
-bool LogNameTaken(const std::string& name) {
-  struct stat info {};
-  return ::stat(name.c_str(), &info) == 0;
 }
 
 std::string FileWriteErrorText(const std::string& name, std::error_code cause, int lang) {

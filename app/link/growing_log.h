@@ -24,6 +24,11 @@ class GrowingLog {
   // of that name; false when it cannot be opened (Error() names the cause;
   // nothing is reported).
   bool Open(const std::string& name, Report report);
+  // Starts a new log "<stem>.txt", or where that name is taken "<stem>_2.txt",
+  // "_3" ...: the first name that is free at the moment the file is created,
+  // so that a log never empties another one, not even one that another
+  // program starts in the same minute. False as for Open().
+  bool OpenNew(const std::string& stem, Report report);
   // From Open() to Close(), also after a failed write.
   bool IsOpen() const { return running_; }
   const std::string& Name() const { return file_.Path(); }
@@ -40,12 +45,6 @@ class GrowingLog {
   Report report_;
   bool running_ = false;
 };
-
-// "<stem>.txt", or when that is taken (`exists`) "<stem>_2.txt", "_3" ...,
-// so that a second log of the same minute does not replace the first.
-std::string FreeLogName(const std::string& stem, const std::function<bool(const std::string&)>& exists);
-// True when a file of that name is there.
-bool LogNameTaken(const std::string& name);
 
 // The text up to its first zero byte, as the C output functions write a text.
 inline std::string_view CText(const std::string& text) { return text.c_str(); }

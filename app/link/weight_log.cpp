@@ -30,13 +30,9 @@ WeightFields ParseWeightText(std::string_view text) {
   return f;
 }
 
-std::string WeightLogName(const std::string& stamp, const std::function<bool(const std::string&)>& exists) {
-  return FreeLogName("gewichts_log_" + stamp, exists);
-}
-
 bool WeightLog::Open(GrowingLog::Report report) {
   Close();
-  if (!file_.Open(WeightLogName(FormatNow("%d%m%Y_%H%M"), LogNameTaken), std::move(report))) return false;
+  if (!file_.OpenNew("gewichts_log_" + FormatNow("%d%m%Y_%H%M"), std::move(report))) return false;
   file_.Write("Device - Logging\n\n");
   file_.Write("Start: " + FormatNow(kLongTime) + "\n\n");
   return true;

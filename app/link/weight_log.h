@@ -1,6 +1,5 @@
 #pragma once
 // The test window's reading of a weight text and its weight log file.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,17 +19,14 @@ struct WeightFields {
 };
 WeightFields ParseWeightText(std::string_view text);
 
-// "gewichts_log_<ddmmYYYY_HHMM>.txt" for the minute `stamp`; when that name
-// is taken (`exists`), "_2", "_3" ... is put before ".txt", so that a second
-// log of the same minute does not empty the first.
-std::string WeightLogName(const std::string& stamp, const std::function<bool(const std::string&)>& exists);
-
 // One weight log: a header at the start, a line per good read, the stop
 // line at the end, each written to the file as it comes.
 class WeightLog {
  public:
-  // Starts a new log in the current directory; false when it cannot be
-  // created. A write that fails later is told to `report`.
+  // Starts a new log "gewichts_log_<ddmmYYYY_HHMM>.txt" in the current
+  // directory; when a log of the same minute has that name, "_2", "_3" ... is
+  // put before ".txt". False when it cannot be created. A write that fails
+  // later is told to `report`.
   bool Open(GrowingLog::Report report = {});
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }

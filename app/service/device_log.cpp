@@ -11,10 +11,6 @@ std::string ChannelFields(const ChannelWeights& c, bool gross) {
 
 }  // namespace
 
-std::string DeviceLogName(const std::string& stamp, const std::function<bool(const std::string&)>& exists) {
-  return FreeLogName("device_log_" + stamp, exists);
-}
-
 std::string DeviceLogChannelPart(int grossNetMode, const std::string& time, const ChannelAnswer& answer,
                                  int channelCount) {
   if (grossNetMode != 1 && grossNetMode != 2) return {};
@@ -28,7 +24,7 @@ std::string DeviceLogChannelPart(int grossNetMode, const std::string& time, cons
 std::string DeviceLogSumPart(const std::string& sumValue) { return ";;S;B;" + WithoutSign(sumValue) + "\n"; }
 
 bool DeviceLog::Open(const std::string& stamp, const std::string& startTime, GrowingLog::Report report) {
-  if (!file_.Open(DeviceLogName(stamp, LogNameTaken), std::move(report))) return false;
+  if (!file_.OpenNew("device_log_" + stamp, std::move(report))) return false;
   file_.Write("RTV482 - Logging\n\n");
   file_.Write("Start: " + startTime + "\n\n");
   return true;

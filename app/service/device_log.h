@@ -1,16 +1,10 @@
 #pragma once
 // The service window's weight log "device_log_<start>.txt": a header, one
 // record per polling cycle and a stop line.
-#include <functional>
 #include <string>
 
 #include "app/link/growing_log.h"
 #include "app/service/weight_answer.h"
-
-// "device_log_<stamp>.txt" for the start minute `stamp` ("%d%m%Y_%H%M");
-// when that name is taken (`exists`), "_2", "_3" ... goes before ".txt", so
-// that a second log of the same minute does not empty the first.
-std::string DeviceLogName(const std::string& stamp, const std::function<bool(const std::string&)>& exists);
 
 // The channel part of a record for the display mode (1 gross, 2 net): time,
 // number, sign place and rest of each channel's value, ";;" between the
@@ -23,7 +17,9 @@ std::string DeviceLogSumPart(const std::string& sumValue);
 
 class DeviceLog {
  public:
-  // Starts a new log in the current directory and writes its header with
+  // Starts a new log "device_log_<stamp>.txt" for the start minute `stamp`
+  // ("%d%m%Y_%H%M") in the current directory, where a log of the same minute
+  // has that name "_2", "_3" ... before ".txt", and writes its header with
   // the start time `startTime`; false when the file cannot be created. A
   // write that fails later is told to `report`. Each record reaches the
   // file as it is written.

@@ -12,12 +12,16 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 }  // namespace
 
-std::error_code GrowingFile::Open(const std::string& path) {
+std::error_code GrowingFile::Open(const std::string& path) { return OpenWith(path, O_TRUNC); }
+
+std::error_code GrowingFile::Create(const std::string& path) { return OpenWith(path, O_EXCL); }
+
+std::error_code GrowingFile::OpenWith(const std::string& path, int flags) {
   Close();
   path_ = path;
   error_.clear();
   size_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
   if (fd_ < 0) error_ = LastError();
   return error_;
 }

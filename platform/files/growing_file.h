@@ -6,7 +6,7 @@
 //   everything it wrote before. A write that fails keeps what was written.
 // - a replacing file (replacing_file.h, whole_file.h): a document such as a
 //   set-up, an ini file, a PDF or a dump, which replaces its older file only
-//   once it is complete.
+//   once it is complete, where a rename keeps that file as it was.
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +21,10 @@ class GrowingFile {
   // Creates `path`, or empties it when it is there. Gives the cause when it
   // cannot be opened for writing.
   std::error_code Open(const std::string& path);
+  // Creates `path` only where no file of that name is there at that moment
+  // (std::errc::file_exists otherwise), so that two programs never share one
+  // new file.
+  std::error_code Create(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   // The path given to Open().
   const std::string& Path() const { return path_; }
@@ -38,6 +42,8 @@ class GrowingFile {
   std::error_code Close();
 
  private:
+  std::error_code OpenWith(const std::string& path, int flags);
+
   std::string path_;
   int fd_ = -1;
   off_t size_ = 0;  // the bytes written whole

@@ -4,6 +4,8 @@
 #include "app/link/growing_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -77,11 +79,76 @@ TEST_F(GrowingLogTest, ALogThatCannotBeStartedSaysWhy) {
   EXPECT_TRUE(Names().empty());
 }
 
-TEST(GrowingLogNames, FreeNamesAndTheWriteErrorText) {
-  std::set<std::string> taken{"adc_log_1.txt", "adc_log_1_2.txt"};
-  const auto exists = [&](const std::string& name) { return taken.count(name) != 0; };
-  EXPECT_EQ(FreeLogName("adc_log_1", exists), "adc_log_1_3.txt");
-  EXPECT_EQ(FreeLogName("adc_log_2", exists), "adc_log_2.txt");
+TEST_F(GrowingLogTest, ANewLogTakesTheFirstFreeNameAndLeavesTheOthersAsTheyWere) {
+  ScratchFolder::Write("adc_log_1.txt", "first\n");
+  ScratchFolder::Write("adc_log_1_2.txt", "second\n");
+  // A name that leads nowhere is taken as well: the new log would be written elsewhere.
+  std::filesystem::create_symlink("missing/log.txt", "adc_log_1_3.txt");
+  GrowingLog log;
+  ASSERT_TRUE(log.OpenNew("adc_log_1", {}));
+  EXPECT_EQ(log.Name(), "adc_log_1_4.txt");
+  log.Write("fourth\n");
+  EXPECT_TRUE(log.Close());
+  EXPECT_EQ(Read("adc_log_1.txt"), "first\n");
+  EXPECT_EQ(Read("adc_log_1_2.txt"), "second\n");
+  EXPECT_EQ(Read("adc_log_1_4.txt"), "fourth\n");
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+  GrowingLog other;
+  ASSERT_TRUE(other.OpenNew("adc_log_2", {}));
+  EXPECT_EQ(other.Name(), "adc_log_2.txt");
+}
+
+// Two programs that start their logs in the same folder in the same minute:
+// each gets a file of its own, and neither empties the other's. Two processes
+// start a log under the same name in each of many rounds, released together.
+TEST_F(GrowingLogTest, TwoProgramsStartingALogInTheSameMinuteGetAFileEach) {
+  constexpr int kRounds = 100;
+  int go[2][2];
+  int done[2];
+  ASSERT_EQ(::pipe(go[0]), 0);
+  ASSERT_EQ(::pipe(go[1]), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t programs[2];
+  for (int program = 0; program < 2; ++program) {
+    programs[program] = ::fork();
+    ASSERT_GE(programs[program], 0);
+    if (programs[program] == 0) {
+      char signal = 0;
+      for (int round = 0; round < kRounds && ::read(go[program][0], &signal, 1) == 1; ++round) {
+        GrowingLog log;
+        if (log.OpenNew("device_log_" + std::to_string(round), {}))
+          log.Write("program " + std::to_string(program) + "\n");
+        log.Close();
+        if (::write(done[1], &signal, 1) != 1) break;
+      }
+      ::_exit(0);
+    }
+  }
+  // A program that ends early ends the wait for its answers too.
+  ::close(done[1]);
+  for (int round = 0; round < kRounds; ++round) {
+    const char signal = 'g';
+    ASSERT_EQ(::write(go[0][1], &signal, 1), 1);
+    ASSERT_EQ(::write(go[1][1], &signal, 1), 1);
+    char answer = 0;
+    ASSERT_EQ(::read(done[0], &answer, 1), 1);
+    ASSERT_EQ(::read(done[0], &answer, 1), 1);
+  }
+  for (const int program : {0, 1}) {
+    ::close(go[program][1]);
+    ASSERT_EQ(::waitpid(programs[program], nullptr, 0), programs[program]);
+  }
+  ::close(done[0]);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const std::set<std::string> logs{Read("device_log_" + std::to_string(round) + ".txt"),
+                                     Read("device_log_" + std::to_string(round) + "_2.txt")};
+    EXPECT_EQ(logs, (std::set<std::string>{"program 0\n", "program 1\n"}));
+  }
+  EXPECT_EQ(Names().size(), 2u * kRounds);
+}
+
+TEST(GrowingLogText, TheWriteErrorText) {
   const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
   EXPECT_EQ(FileWriteErrorText("rs232_log.txt", full, 0),
             "Fehler beim Schreiben der Datei \"rs232_log.txt\"!\n" + full.message());

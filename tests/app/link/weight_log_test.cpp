@@ -1,10 +1,13 @@
 // The weight text's fields and the weight log's names.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <ctime>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/link/weight_log.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -41,17 +44,27 @@ TEST(WeightText, FieldsOfWellFormedAndBrokenTexts) {
   }
 }
 
-TEST(WeightLogName, ASecondLogOfTheSameMinuteGetsANewName) {
-  std::set<std::string> taken;
-  auto exists = [&](const std::string& name) { return taken.count(name) != 0; };
-  const std::string first = WeightLogName("10122026_1355", exists);
-  EXPECT_EQ(first, "gewichts_log_10122026_1355.txt");
-  taken.insert(first);
-  const std::string second = WeightLogName("10122026_1355", exists);
-  EXPECT_EQ(second, "gewichts_log_10122026_1355_2.txt");
-  taken.insert(second);
-  EXPECT_EQ(WeightLogName("10122026_1355", exists), "gewichts_log_10122026_1355_3.txt");
-  EXPECT_EQ(WeightLogName("10122026_1356", exists), "gewichts_log_10122026_1356.txt");
+// Another log of this minute (or of the next, should the minute turn meanwhile)
+// keeps its contents, and the new log takes the next name.
+TEST(WeightLogFile, ASecondLogOfTheSameMinuteGetsANewName) {
+  ScratchFolder scratch{"weight_log_test"};
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> others;
+  for (const std::time_t minute : {now, now + 60}) {
+    std::tm local{};
+    localtime_r(&minute, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d%m%Y_%H%M", &local);
+    others.push_back(std::string("gewichts_log_") + stamp + ".txt");
+    ScratchFolder::Write(others.back(), "another log\n");
+  }
+  WeightLog log;
+  ASSERT_TRUE(log.Open());
+  EXPECT_TRUE(std::regex_match(log.Name(), std::regex("gewichts_log_\\d{8}_\\d{4}_2\\.txt"))) << log.Name();
+  log.AddLine("13:55:03", "G C1:+  12.50:+  12.50:+   0.00<");
+  EXPECT_TRUE(log.Close());
+  for (const std::string& other : others) EXPECT_EQ(ScratchFolder::Read(other), "another log\n") << other;
+  EXPECT_NE(ScratchFolder::Read(log.Name()).find("13:55:03   G C1:+  12.50"), std::string::npos);
 }
 
 }  // namespace

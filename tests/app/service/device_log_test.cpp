@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -50,19 +49,6 @@ TEST(DeviceLogRecord, WholeRecordsOfGrossAndNetMode) {
   // Missing fields give empty fields, never a broken record.
   EXPECT_EQ(DeviceLogChannelPart(2, "08:15:00", CutChannelAnswer("", 1), 1), "08:15:00;0;;");
   EXPECT_EQ(DeviceLogSumPart(""), ";;S;B;\n");
-}
-
-TEST(DeviceLogName, ASecondLogOfTheSameMinuteGetsANewName) {
-  std::set<std::string> taken;
-  auto exists = [&](const std::string& name) { return taken.count(name) != 0; };
-  const std::string first = DeviceLogName("10122026_1355", exists);
-  EXPECT_EQ(first, "device_log_10122026_1355.txt");
-  taken.insert(first);
-  const std::string second = DeviceLogName("10122026_1355", exists);
-  EXPECT_EQ(second, "device_log_10122026_1355_2.txt");
-  taken.insert(second);
-  EXPECT_EQ(DeviceLogName("10122026_1355", exists), "device_log_10122026_1355_3.txt");
-  EXPECT_EQ(DeviceLogName("10122026_1356", exists), "device_log_10122026_1356.txt");
 }
 
 class DeviceLogFile : public ::testing::Test {

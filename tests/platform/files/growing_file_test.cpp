@@ -76,4 +76,17 @@ TEST_F(Growing, AFileThatCannotBeOpenedSaysWhy) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+TEST_F(Growing, ANewFileIsMadeOnlyUnderAFreeName) {
+  ScratchFolder::Write("log.txt", "another program's log\n");
+  GrowingFile file;
+  EXPECT_EQ(file.Create("log.txt"), std::errc::file_exists);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(Get("log.txt"), "another program's log\n");
+  ASSERT_FALSE(file.Create("log_2.txt"));
+  EXPECT_FALSE(file.Write("mine\n"));
+  EXPECT_FALSE(file.Close());
+  EXPECT_EQ(Get("log_2.txt"), "mine\n");
+  EXPECT_EQ(Get("log.txt"), "another program's log\n");
+}
+
 }  // namespace
