@@ -136,12 +136,16 @@ void StoreChannelFields(SetupImageBytes& image, int channel, const ChannelFieldE
   PutInt32(chn, RangeOffset(entry.unit, "sk"), static_cast<int32_t>(raw));
 }
 
-NominalExit LeaveNominalField(std::string_view text) {
+NominalExit LeaveNominalField(std::string_view text, std::string_view digits) {
   NominalExit exit;
   exit.text = text;
   if (TextToInt(text) > 100000) exit.text = "100000";
   exit.hasDecimals = exit.text.find_first_of(",.") != std::string::npos;
-  if (!exit.hasDecimals) exit.items = DigitItems(static_cast<int>(exit.text.size()));
+  if (exit.hasDecimals) return exit;
+  exit.items = DigitItems(static_cast<int>(exit.text.size()));
+  // Passing through the field must not change digits that the new list still offers.
+  const auto kept = std::find(exit.items.begin(), exit.items.end(), digits);
+  if (kept != exit.items.end()) exit.chosen = static_cast<int>(kept - exit.items.begin());
   return exit;
 }
 

@@ -58,13 +58,14 @@ void StoreChannelFields(SetupImageBytes& image, int channel, const ChannelFieldE
 
 // ---- Rules of the channel fields.
 
-// Leaving a nominal value field with `text`.
+// Leaving a nominal value field with `text` while its digits field shows `digits`.
 struct NominalExit {
   bool hasDecimals = false;        // refused: the value must have no decimal places
   std::string text;                // the field's text afterwards (above 100000 it is "100000")
   std::vector<std::string> items;  // the digits list's new items when accepted
+  int chosen = 0;                  // the item to choose: `digits` where the new list holds it, else the first
 };
-NominalExit LeaveNominalField(std::string_view text);
+NominalExit LeaveNominalField(std::string_view text, std::string_view digits);
 
 // The text of a digits field left with `text` while its list holds `count`
 // items (0: the nominal value field was not left yet, any text stays).

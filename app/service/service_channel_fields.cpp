@@ -62,7 +62,7 @@ void TForm21::HookChannelAndSetupHandlers() {
 void TForm21::LeaveNominalField(int channel) {
   TEdit* field = channel == 0 ? Edit1 : Edit3;
   TComboBox* digits = channel == 0 ? ComboBox3 : ComboBox7;
-  const NominalExit exit = ::LeaveNominalField(field->Text());
+  const NominalExit exit = ::LeaveNominalField(field->Text(), digits->Text());
   if (exit.text != field->Text()) field->SetText(exit.text);
   if (exit.hasDecimals) {
     ShowUntilOk(LangText(ROW_NO_DECIMALS), ROW_TITLE_HINT, MB_ICONERROR);
@@ -73,7 +73,7 @@ void TForm21::LeaveNominalField(int channel) {
   digits->ClearItems();
   for (const std::string& item : exit.items) digits->AddItem(item);
   digitItemCount_[channel] = static_cast<int>(exit.items.size());
-  digits->SetItemIndex(0);
+  digits->SetItemIndex(exit.chosen);
   parameter_dialogs::ShowSumChannel();
 }
 

@@ -1,11 +1,16 @@
 #include "platform/serial/com_port_setup_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "platform/forms/ui_language.h"
 #include "platform/serial/port_list.h"
@@ -22,6 +27,29 @@ void Select(QComboBox* box, const QString& text) {
   const int index = box->findText(text);
   if (index >= 0) box->setCurrentIndex(index);
   else box->setEditText(text);
+}
+
+// The port name that the field shows whole: a numbered device path.
+constexpr const char* kWidestShortPort = "/dev/ttyUSB99";
+
+// The width at which an editable list shows `text` whole in its field: the
+// text, the cursor's column and the 2 pixels that the field keeps on either
+// side, and what the frame and the arrow take beside the field.
+int WidthShowing(const QComboBox* box, const QString& text) {
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  option.frame = box->hasFrame();
+  option.rect = QRect(0, 0, 200, 30);
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  return QFontMetrics(box->font()).horizontalAdvance(text) + 1 + 4 + option.rect.width() - field.width();
+}
+
+// The drop-down list as wide as its longest entry, scroll bar and frame included.
+void FitListToItems(QComboBox* box) {
+  QAbstractItemView* list = box->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar()));
 }
 
 }  // namespace
@@ -41,6 +69,11 @@ ComPortSetupDialog::ComPortSetupDialog(const TComPortSettings& settings, QWidget
   const std::vector<std::string> machine = ports != nullptr ? *ports : platform::serial::ListSerialPorts();
   for (const std::string& p : machine) port_->addItem(Q(p));
   Select(port_, Q(settings.Port));
+  // The field fits a numbered device path; a longer path scrolls in it but
+  // shows whole in the list.
+  port_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  port_->setMinimumWidth(WidthShowing(port_, kWidestShortPort));
+  FitListToItems(port_);
 
   baudRate_->setEditable(true);
   baudRate_->lineEdit()->setValidator(new QIntValidator(1, 4000000, baudRate_));

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QSet>
+#include <QWidget>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -24,9 +25,11 @@ std::string ScreenshotPath(const std::string& name) {
   return (folder + "/" + QString::fromStdString(name) + ".png").toStdString();
 }
 
-void SaveScreenshot(TForm& form, const std::string& name) {
+void SaveScreenshot(TForm& form, const std::string& name) { SaveScreenshot(*form.Window(), name); }
+
+void SaveScreenshot(QWidget& window, const std::string& name) {
   if (Application != nullptr) Application->ProcessMessages();
-  const QImage image = form.Window()->grab().toImage();
+  const QImage image = window.grab().toImage();
   const QString path = QString::fromStdString(ScreenshotPath(name));
   QFile::remove(path);
   ASSERT_TRUE(image.save(path)) << path.toStdString();

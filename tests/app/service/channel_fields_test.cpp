@@ -156,10 +156,27 @@ TEST(ChannelFieldRules, LeavingTheNominalValueField) {
       {"12,5", true, "12,5", {}},
   };
   for (const Case& c : cases) {
-    const NominalExit exit = LeaveNominalField(c.typed);
+    const NominalExit exit = LeaveNominalField(c.typed, "");
     EXPECT_EQ(exit.hasDecimals, c.decimals) << c.typed;
     EXPECT_EQ(exit.text, c.text) << c.typed;
     EXPECT_EQ(exit.items, c.items) << c.typed;
+  }
+}
+
+TEST(ChannelFieldRules, LeavingTheNominalValueFieldKeepsDigitsThatTheNewListHolds) {
+  struct Case {
+    const char* typed;
+    const char* digits;  // shown before leaving
+    const char* chosen;  // chosen after
+  };
+  const Case cases[] = {{"50", "6", "6"},   {"50", "4", "4"},    {"50", "3", "3"},    {"1234", "5", "5"},
+                        {"1234", "3", "4"}, {"12345", "4", "5"}, {"12345", "6", "6"}, {"250000", "3", "6"},
+                        {"50", "", "3"},    {"50", "9", "3"},    {"1234", " 5", "4"}};
+  for (const Case& c : cases) {
+    const NominalExit exit = LeaveNominalField(c.typed, c.digits);
+    ASSERT_GE(exit.chosen, 0) << c.typed << " " << c.digits;
+    ASSERT_LT(exit.chosen, static_cast<int>(exit.items.size())) << c.typed << " " << c.digits;
+    EXPECT_EQ(exit.items[static_cast<size_t>(exit.chosen)], c.chosen) << c.typed << " " << c.digits;
   }
 }
 

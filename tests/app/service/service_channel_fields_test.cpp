@@ -50,6 +50,42 @@ TEST_F(ChannelFields, TheNominalValueSetsTheDigitsOnOffer) {
   EXPECT_TRUE(dialogs_.Boxes().empty());
 }
 
+TEST_F(ChannelFields, LeavingTheNominalValueKeepsTheDigitsThatTheNewListHolds) {
+  for (int channel : {0, 1}) {
+    TEdit* nominal = channel == 0 ? window().Edit1 : window().Edit3;
+    TComboBox* digits = channel == 0 ? window().ComboBox3 : window().ComboBox7;
+    const auto leave = [&] { channel == 0 ? window().Edit1Exit(nullptr) : window().Edit3Exit(nullptr); };
+    nominal->SetText("50");
+    leave();
+    digits->UserSelect(3);
+    ASSERT_EQ(digits->Text(), "6");
+
+    // Only passing through the field changes nothing.
+    SetupModified = 0;
+    leave();
+    EXPECT_EQ(digits->Text(), "6") << channel;
+    EXPECT_EQ(digits->ItemIndex(), 3) << channel;
+    EXPECT_EQ(SetupModified, 0) << channel;
+
+    // A new nominal value keeps the digits where its list offers them ...
+    nominal->SetText("12345");
+    leave();
+    EXPECT_EQ(Items(digits), (std::vector<std::string>{"5", "6"})) << channel;
+    EXPECT_EQ(digits->Text(), "6") << channel;
+    // ... and chooses the first item where it does not.
+    digits->UserSelect(0);
+    nominal->SetText("100000");
+    leave();
+    EXPECT_EQ(digits->Text(), "6") << channel;
+    nominal->SetText("1234");
+    digits->UserType("3");
+    leave();
+    EXPECT_EQ(digits->Text(), "4") << channel;
+    EXPECT_EQ(digits->ItemIndex(), 0) << channel;
+  }
+  EXPECT_TRUE(dialogs_.Boxes().empty());
+}
+
 TEST_F(ChannelFields, ANominalValueWithDecimalsIsRefused) {
   window().Edit3->SetText("50");
   window().Edit3Exit(nullptr);

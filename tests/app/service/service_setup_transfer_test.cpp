@@ -54,6 +54,21 @@ class SetupTransfer : public ServiceTest {
     return path;
   }
 
+  // The bytes at `address` as the block writes left them; an empty list when
+  // some of them were not written.
+  std::vector<uint8_t> Written(int address, size_t count) const {
+    std::vector<uint8_t> bytes(count);
+    std::vector<bool> seen(count, false);
+    for (const BlockWrite& w : BlockWrites())
+      for (size_t i = 0; i < count; ++i)
+        if (const int at = address + static_cast<int>(i) - w.address;
+            at >= 0 && at < static_cast<int>(w.bytes.size())) {
+          bytes[i] = w.bytes[static_cast<size_t>(at)];
+          seen[i] = true;
+        }
+    return std::find(seen.begin(), seen.end(), false) == seen.end() ? bytes : std::vector<uint8_t>{};
+  }
+
   uint8_t DeviceByte(int address) const { return sim_.Model(1).memory[static_cast<size_t>(address)]; }
   int32_t DeviceInt32(int address) const {
     const auto& m = sim_.Model(1).memory;
@@ -110,6 +125,36 @@ TEST_F(SetupTransfer, WritingAfterTypingAnInputSignalWritesThePointsTheSetupAndR
   EXPECT_EQ(ServiceConnected, 1);
   EXPECT_EQ(SetupModified, 0);
   EXPECT_EQ(SetupWriteRunning, 0);
+}
+
+TEST_F(SetupTransfer, PassingThroughTheNominalValueFieldsWritesTheDigitsAsRead) {
+  // Nominal value 50 with 6 digits (digit step 1) on both channels.
+  for (SetupSection chn : {SetupSection::CHN0, SetupSection::CHN1}) {
+    PutDeviceSetup(chn, "ch_b[0][0]_zs", {0});
+    PutDeviceSetup(chn, "ch_b[0][0]_sk", Be32(500000));
+    PutDeviceSetup(chn, "five_decimals", {0xFF});
+    PutDeviceSetup(chn, "chn_mode_val", BeFloat(2.0f));
+  }
+  Connect();
+  ASSERT_EQ(window().Edit1->Text(), "50");
+  ASSERT_EQ(window().ComboBox3->Text(), "6");
+  ASSERT_EQ(window().Edit3->Text(), "50");
+  ASSERT_EQ(window().ComboBox7->Text(), "6");
+  window().Edit1Exit(nullptr);
+  window().Edit3Exit(nullptr);
+  EXPECT_EQ(window().ComboBox3->Text(), "6");
+  EXPECT_EQ(window().ComboBox7->Text(), "6");
+  EXPECT_EQ(SetupModified, 0);
+
+  sim_.Log().Clear();
+  dialogs_.Answer(IDYES);
+  window().Button4->Click();
+  for (SetupSection chn : {SetupSection::CHN0, SetupSection::CHN1}) {
+    const int base = SETUP_BASE_1 + Info(chn).copy_offset;
+    EXPECT_EQ(Written(base + FieldOf(chn, "ch_b[0][0]_zs").offset, 1), std::vector<uint8_t>{0}) << Info(chn).name;
+    EXPECT_EQ(Written(base + FieldOf(chn, "ch_b[0][0]_sk").offset, 4), Be32(500000)) << Info(chn).name;
+  }
+  EXPECT_EQ(ServiceConnected, 1);
 }
 
 TEST_F(SetupTransfer, AWriteProtectedSetupIsRefusedAndNothingIsWritten) {

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QValidator>
+#include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +24,9 @@
 #include "platform/serial/port_list.h"
 #include <QApplication>
 
+#include "tests/support/layout_checks.h"
 #include "tests/support/qt_test_env.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -108,6 +116,65 @@ TEST(ComPortSetupDialog, PortTakesTheChosenSettingsOnOkOnly) {
   });
   EXPECT_FALSE(port.ShowSetupDialog());
   EXPECT_EQ(port.BaudRate(), 14400);
+}
+
+// The width in which a line edit draws its text without scrolling it: its
+// contents less the text margins and the 2 pixels it keeps on either side.
+int UnscrolledTextWidth(const QLineEdit* edit) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->contentsRect();
+  option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+  return contents.width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+}
+
+// Pixels that the field lacks to show its whole text (the cursor's column
+// included); 0 when it shows it whole.
+int MissingWidth(const QLineEdit* edit) {
+  const int need = QFontMetrics(edit->font()).horizontalAdvance(edit->text()) + 1;
+  return std::max(0, need - UnscrolledTextWidth(edit));
+}
+
+const char* const kLongPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0";
+
+TEST(ComPortSetupDialogScreenshots, ShowsAUsbPortWholeAndLongPathsWholeInTheList) {
+  TestApplication();
+  struct Machine {
+    const char* name;
+    std::vector<std::string> ports;
+  };
+  // The stored port is not plugged in: the field shows it as typed.
+  const Machine machines[] = {{"", {"/dev/ttyS0", "/dev/ttyS1"}},
+                              {"_by_id", {"/dev/ttyS0", "/dev/ttyUSB0", kLongPath}}};
+  WithDesktopFonts([&](const std::string& suffix) {
+    for (const Machine& machine : machines)
+      for (UiLanguage language : {UiLanguage::German, UiLanguage::English}) {
+        SetUiLanguage(language);
+        const std::string name = std::string("com_port_setup_dialog") + machine.name +
+                                 (language == UiLanguage::German ? "_de" : "_en") + suffix;
+        ComPortSetupDialog dialog(TComPortSettings{"/dev/ttyUSB9", 19200}, nullptr, &machine.ports);
+        dialog.show();
+        ASSERT_TRUE(PumpUntil([&] { return dialog.windowHandle() != nullptr && dialog.windowHandle()->isExposed(); }));
+        SaveScreenshot(dialog, name);
+        const QLineEdit* field = dialog.PortBox()->lineEdit();
+        EXPECT_EQ(field->text().toStdString(), "/dev/ttyUSB9");
+        EXPECT_EQ(MissingWidth(field), 0) << name;
+        // A two-digit number fits as well.
+        dialog.PortBox()->setEditText("/dev/ttyUSB15");
+        EXPECT_EQ(MissingWidth(field), 0) << name << " /dev/ttyUSB15";
+
+        // The list shows every path whole.
+        dialog.PortBox()->showPopup();
+        QAbstractItemView* list = dialog.PortBox()->view();
+        ASSERT_TRUE(PumpUntil([&] { return list->isVisible(); }));
+        list->scrollToBottom();
+        SaveScreenshot(*list->window(), name + "_list");
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0)) << name;
+        dialog.PortBox()->hidePopup();
+      }
+  });
+  SetUiLanguage(UiLanguage::German);
 }
 
 TEST(PortList, DevicesInNumberOrderThenStableNames) {
