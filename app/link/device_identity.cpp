@@ -1,6 +1,7 @@
-// The identity items that the link holds of the device being identified:
-// each is emptied before it is read, so that an item the device did not
-// answer is never the text of the device identified before.
+// The identity items that the link holds of the device being identified,
+// and what the windows are told of them: each is emptied before it is read,
+// so that an item the device did not answer is never the text of the device
+// identified before.
 #include "app/link/answer_decoding.h"
 #include "app/link/device_link.h"
 
@@ -65,4 +66,18 @@ DeviceInformation DeviceLink::Identity() const {
   d.serialNumber = text(IDENT_SERIAL, SerialNumberText);
   d.productionDate = text(IDENT_DATE, ProductionDateText);
   return d;
+}
+
+void DeviceLink::ReportIdentity() {
+  if (!IdentItemRead(IDENT_FIRMWARE_TYPE))
+    Events.Notify([](LinkListener& l) { l.StatusFieldShown(LinkStatusField::FirmwareType, "-"); });
+  const DeviceInformation identity = Identity();
+  Events.Notify([&](LinkListener& l) { l.DeviceInfoShown(identity); });
+  // A backup that is not known to be there is not offered for restore.
+  if (!IdentItemRead(IDENT_SETUP_BACKUP)) {
+    Events.Notify([](LinkListener& l) { l.SetupBackupKnown(false); });
+  } else if (SetupBackupPresent == 0 || SetupBackupPresent == 1) {
+    const bool backup = SetupBackupPresent == 1;
+    Events.Notify([backup](LinkListener& l) { l.SetupBackupKnown(backup); });
+  }
 }

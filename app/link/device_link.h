@@ -390,6 +390,9 @@ class DeviceLink {
   std::string* IdentTextField(int item);
   // Empties the field of an identification item and marks it not read.
   void ForgetIdentItem(uint8_t item);
+  // Tells the windows the identity as read from the device being identified;
+  // an item that was not read shows as such, never as the device before's.
+  void ReportIdentity();
 
   // Owner of the link's timers, on the window thread.
   std::unique_ptr<TComponent> timers_;

@@ -51,8 +51,6 @@ void DeviceLink::ReadDeviceInfo() {
     QueueRequest(DeviceAddress, CMD_IDENT_DATA, data, 2, 0, 1);
   };
   ReadFirmwareType();
-  if (!IdentItemRead(IDENT_FIRMWARE_TYPE))
-    Events.Notify([](LinkListener& l) { l.StatusFieldShown(LinkStatusField::FirmwareType, "-"); });
   read(IDENT_FIRMWARE_ID);
   WaitUntilIdle();
   read(IDENT_FIRMWARE_VERSION);
@@ -66,25 +64,16 @@ void DeviceLink::ReadDeviceInfo() {
     WaitUntilIdle();
   }
 
-  const DeviceInformation identity = Identity();
-  Events.Notify([&](LinkListener& l) { l.DeviceInfoShown(identity); });
+  ReportIdentity();
   // Another device: the set-up copy of the PC is not its set-up. A serial
   // number that was not read, or is empty, tells no device from another.
-  if (identity.serialNumber && !identity.serialNumber->empty()) {
-    const std::string shown = Format("%.8s", identity.serialNumber->c_str());
+  if (IdentItemRead(IDENT_SERIAL) && !SerialNumberText.empty()) {
+    const std::string shown = Format("%.8s", SerialNumberText.c_str());
     if (shown != LastSerialNumber) SetupPresent = 0;
     LastSerialNumber = shown;
   } else {
     SetupPresent = 0;
     LastSerialNumber.clear();
-  }
-
-  // A backup that is not known to be there is not offered for restore.
-  if (!IdentItemRead(IDENT_SETUP_BACKUP)) {
-    Events.Notify([](LinkListener& l) { l.SetupBackupKnown(false); });
-  } else if (SetupBackupPresent == 0 || SetupBackupPresent == 1) {
-    const bool backup = SetupBackupPresent == 1;
-    Events.Notify([backup](LinkListener& l) { l.SetupBackupKnown(backup); });
   }
   DeviceInfoRead =
       std::all_of(kIdentItems.begin(), kIdentItems.end(), [this](uint8_t item) { return IdentItemRead(item); }) ? 1 : 0;

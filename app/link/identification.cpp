@@ -45,9 +45,20 @@ int DeviceLink::IdentifyDevice() {
   auto showSetupCopy = [this](const char* text) {
     Events.Notify([text = std::string(text)](LinkListener& l) { l.SetupCopyShown(text); });
   };
-  // The device's cyclic output is held from here and released on every way out.
-  auto stop = [this, &showSetupCopy](const char* setupPanel) {
+  // Without a hardware code read no board is known: neither the device type
+  // nor the board's controls stay those of the device identified before.
+  auto forgetBoard = [this] {
+    DeviceType = 0;
+    Events.Notify([](LinkListener& l) { l.BoardUnknown(); });
+  };
+  // A stopped identification leaves the windows nothing of the device
+  // identified before, and the device not identified. The device's cyclic
+  // output is held from here and released on every way out.
+  auto stop = [this, &showSetupCopy, &forgetBoard](const char* setupPanel) {
     if (setupPanel != nullptr) showSetupCopy(setupPanel);
+    forgetBoard();
+    ReportIdentity();
+    DeviceIdentified = 0;
     ResumeDeviceOutput();
     return 1;
   };
@@ -114,9 +125,11 @@ int DeviceLink::IdentifyDevice() {
   ReadDeviceInfo();
   step();
 
-  // A hardware code that was not read is empty and matches no board: the board step then changes nothing.
+  // A code that was read but names no known board changes nothing.
   const bool exbFitted = (DeviceStatus & DEVICE_STATUS_EXB) != 0;
-  if (const auto board = HardwareAdaptationFor(HardwareVersionText, DeviceVariant, exbFitted)) {
+  if (!IdentItemRead(IDENT_HARDWARE)) {
+    forgetBoard();
+  } else if (const auto board = HardwareAdaptationFor(HardwareVersionText, DeviceVariant, exbFitted)) {
     DeviceType = board->deviceType;
     Events.Notify([&](LinkListener& l) { l.BoardAdapted(*board); });
   }

@@ -125,6 +125,9 @@ class LinkListener {
   virtual void DeviceAnswered() {}
   virtual void VariantAdapted(const VariantAdaptation& variant) {}
   virtual void BoardAdapted(const HardwareAdaptation& board) {}
+  // The hardware code was not read: no board is known, and the controls
+  // that a board adapts are as at start-up.
+  virtual void BoardUnknown() {}
   // Whether the device-list menu is offered.
   virtual void DeviceListOffered(bool enabled) {}
   // The firmware version is known: the firmware check runs.

@@ -102,6 +102,15 @@ void TForm21::BoardAdapted(const HardwareAdaptation& board) {
   if (board.noExtensionBoard) GroupBox2->SetVisible(false);
 }
 
+void TForm21::BoardUnknown() {
+  // As the window starts; the address field as the interface type sets it.
+  Edit5->SetEnabled(Form1 != nullptr && Form1->Options.rs485 == 1);
+  for (TMenuItem* item : {Profibus1, ParameterExb11, ParameterExb12, ParameterKanal01}) item->SetVisible(true);
+  for (TMenuItem* item : {ParameterGlobal10, ParameterKanal11, ParameterKanal12}) item->SetVisible(false);
+  Label10->SetVisible(true);
+  Inkrementalwerte1->SetEnabled(true);
+}
+
 void TForm21::DeviceListOffered(bool enabled) { ShowVD4171->SetEnabled(enabled); }
 
 void TForm21::FirmwareVersionKnown() {

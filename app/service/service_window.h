@@ -35,6 +35,7 @@ class TForm21 : public TForm, public LinkListener {
   void DeviceAnswered() override;
   void VariantAdapted(const VariantAdaptation& variant) override;
   void BoardAdapted(const HardwareAdaptation& board) override;
+  void BoardUnknown() override;
   void DeviceListOffered(bool enabled) override;
   void FirmwareVersionKnown() override;
   void SetupCopyShown(const std::string& text) override;

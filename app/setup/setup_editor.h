@@ -21,6 +21,7 @@ class TForm3 : public TForm, public SetupControlReader, public LinkListener {
   void DeviceAnswered() override;
   void VariantAdapted(const VariantAdaptation& variant) override;
   void BoardAdapted(const HardwareAdaptation& board) override;
+  void BoardUnknown() override;
   void SetupBackupKnown(bool present) override;
   void SetupChecksumShown() override;
 

@@ -37,6 +37,12 @@ void TForm3::BoardAdapted(const HardwareAdaptation& board) {
     for (TGroupBox* box : {GroupBox22, GroupBox28, GroupBox29}) box->SetVisible(false);
 }
 
+void TForm3::BoardUnknown() {
+  // As the window starts: the extension-board pages and check box are offered.
+  ShowExbPages(*PageControl1, true);
+  CheckBox21->SetVisible(true);
+}
+
 void TForm3::SetupBackupKnown(bool present) {
   if (Button58 != nullptr) Button58->SetEnabled(present);
 }

@@ -110,12 +110,13 @@ void TForm1::DeviceInfoShown(const DeviceInformation& d) {
   Label_VD417_FV->SetCaption(IdentItemText("%.10s", d.firmwareVersion));
   Label_VD417_FD->SetCaption(IdentItemText("%.10s", d.firmwareDate));
   Label_VD417_HW->SetCaption(IdentItemText("%.4s", d.hardwareVersion));
-  if (!d.exbVersion) {
-    Label_EXB_FW->SetCaption("-");
-    Label_EXB_HW->SetCaption("-");
-  } else if (const std::array<uint8_t, 5>& exb = *d.exbVersion; exb[0] != 0) {
+  // Only this device's extension-board version; a first byte 0 names none.
+  if (d.exbVersion && (*d.exbVersion)[0] != 0) {
+    const std::array<uint8_t, 5>& exb = *d.exbVersion;
     Label_EXB_FW->SetCaption(Format("%d.%d", exb[0], exb[1]));
     Label_EXB_HW->SetCaption(Format("%d%d%d", exb[2], exb[3], exb[4]));
+  } else {
+    ExtensionBoardAbsent();
   }
   Label_VD417_IT->SetCaption(IdentItemText("%.50s", d.info));
   Label_VD417_SN->SetCaption(IdentItemText("%.8s", d.serialNumber));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "tests/app/link/identity_items.h"
@@ -28,6 +30,26 @@ class Identification : public TestWindowTest {
   static bool Shown(TControl* control) { return control->Visible(); }
 
   void Model(std::function<void(devsim::DeviceModel&)> change) { sim_.WithDevice(1, change); }
+
+  // The controls that the board step adapts, by name, as they stand.
+  std::map<std::string, bool> BoardControls() {
+    TPageControl& pages = *editor().PageControl1;
+    return {
+        {"Edit5 enabled", Form21->Edit5->Enabled()},
+        {"Profibus1", Form21->Profibus1->Visible()},
+        {"Label10", Form21->Label10->Visible()},
+        {"ParameterExb11", Form21->ParameterExb11->Visible()},
+        {"ParameterExb12", Form21->ParameterExb12->Visible()},
+        {"ParameterKanal01", Form21->ParameterKanal01->Visible()},
+        {"ParameterGlobal10", Form21->ParameterGlobal10->Visible()},
+        {"ParameterKanal11", Form21->ParameterKanal11->Visible()},
+        {"ParameterKanal12", Form21->ParameterKanal12->Visible()},
+        {"Inkrementalwerte1 enabled", Form21->Inkrementalwerte1->Enabled()},
+        {"editor CheckBox21", editor().CheckBox21->Visible()},
+        {"editor EXB_1", pages.PageByCaption("EXB_1")->TabVisible()},
+        {"editor EXB_2", pages.PageByCaption("EXB_2")->TabVisible()},
+    };
+  }
 
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
@@ -82,7 +104,6 @@ TEST_F(Identification, EveryVariantAdaptsTheChannelsOfAllThreeWindows) {
     Form21->Kanal2->SetVisible(!c.channel2);
     Form21->ShowVD4171->SetEnabled(c.deviceList ? !*c.deviceList : false);
     const size_t boxesBefore = dialogs_.Boxes().size();
-    const int identifiedBefore = link().DeviceIdentified;
     if (c.result == 1) dialogs_.Answer(IDOK);
 
     EXPECT_EQ(link().IdentifyDevice(), c.result);
@@ -104,7 +125,7 @@ TEST_F(Identification, EveryVariantAdaptsTheChannelsOfAllThreeWindows) {
       EXPECT_FALSE(editor().ComboBox43->Enabled());
     }
     EXPECT_EQ(link().VariantRejected, c.result);
-    EXPECT_EQ(link().DeviceIdentified, c.result == 0 ? 1 : identifiedBefore);
+    EXPECT_EQ(link().DeviceIdentified, c.result == 0 ? 1 : 0);
     ASSERT_EQ(dialogs_.Boxes().size(), boxesBefore + (c.result == 1 ? 1 : 0));
     if (c.result == 1) {
       const MessageBoxRequest& box = dialogs_.Boxes().back().request;
@@ -531,7 +552,6 @@ TEST_F(Identification, AnItemTheNextDeviceDoesNotAnswerShowsADashNeverTheDeviceB
     Model(SecondDevice);
     sim_.InjectFault(1, ItemNotRead(c.item, c.fault));
     link().SetupPresent = 1;
-    link().DeviceType = 0;
 
     ASSERT_EQ(link().IdentifyDevice(), 0);
 
@@ -554,21 +574,124 @@ TEST_F(Identification, AnItemTheNextDeviceDoesNotAnswerShowsADashNeverTheDeviceB
   }
 }
 
-TEST_F(Identification, AVariantTheNextDeviceDoesNotAnswerLeavesNoIdentityOfTheDeviceBefore) {
+// A hardware code that the next device does not give chooses no board: the
+// device type and the board's controls are as at start-up, whatever board
+// the device before had; the address field as the interface type sets it.
+TEST_F(Identification, AnUnreadHardwareCodeLeavesNoBoardOfTheDeviceBefore) {
+  const std::map<std::string, bool> atStart = BoardControls();
+  ASSERT_FALSE(atStart.at("Edit5 enabled"));
+  struct Case {
+    int variantBefore;  // of the board "1002": the two change every control of the board step
+    uint8_t rs485;
+  };
+  const Case cases[] = {{3, 0}, {11, 1}};
   AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("board 1002, variant " + std::to_string(c.variantBefore) + ", rs485 " + std::to_string(c.rs485));
+    link().Options.rs485 = c.rs485;
+    Model([&](devsim::DeviceModel& m) {
+      FirstDevice(m);
+      m.variant = static_cast<uint8_t>(c.variantBefore);
+      m.hardwareVersion = "1002";
+    });
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+    ASSERT_EQ(link().DeviceType, 3);
+    ASSERT_NE(BoardControls(), atStart);
+    Model(SecondDevice);
+    sim_.InjectFault(1, ItemNotRead(IDENT_HARDWARE));
+
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+
+    EXPECT_EQ(link().DeviceType, 0);
+    std::map<std::string, bool> expected = atStart;
+    expected["Edit5 enabled"] = c.rs485 == 1;
+    EXPECT_EQ(BoardControls(), expected);
+  }
+}
+
+// An identification that stops early has read nothing of the next device:
+// no window shows anything of the device before, and no device is identified.
+TEST_F(Identification, AStoppedIdentificationLeavesNothingOfTheDeviceBefore) {
+  struct Case {
+    const char* name;
+    std::function<void()> stopNext;  // makes the next identification stop
+    int variant;                     // DeviceVariant afterwards
+  };
+  const Case cases[] = {
+      {"variant not answered",
+       [&] {
+         sim_.InjectFault(1, ItemNotRead(IDENT_VARIANT));
+         // The silent device's message is not the point here.
+         link().DeviceSearchOffered = 1;
+       },
+       0},
+      {"variant refused",
+       [&] {
+         Model([](devsim::DeviceModel& m) { m.variant = 4; });
+         dialogs_.Answer(IDOK);
+       },
+       4},
+      // Last: its unanswered probes leave the link in its communication error.
+      {"baud rate not found",
+       [&] {
+         link().Options.auto_baud = 1;
+         link().BaudRateFound = 0;
+         sim_.InjectFault(1, Fault(FaultKind::NoAnswer).On(CMD_FACTORY_DATA).Times(kForever));
+         for (int i = 0; i < 3; ++i) dialogs_.Answer(IDOK);
+       },
+       0},
+  };
+  TLabel* TForm1::*const identityLabels[] = {
+      &TForm1::Label_VD417_FW, &TForm1::Label_VD417_FV, &TForm1::Label_VD417_FD,
+      &TForm1::Label_VD417_HW, &TForm1::Label_EXB_FW,   &TForm1::Label_EXB_HW,
+      &TForm1::Label_VD417_IT, &TForm1::Label_VD417_SN, &TForm1::Label_VD417_PD,
+  };
+  const std::map<std::string, bool> atStart = BoardControls();
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model(FirstDevice);
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+    ASSERT_EQ(link().Label_VD417_SN->Caption(), "00012345");
+    ASSERT_EQ(link().Label_EXB_FW->Caption(), "1.4");
+    ASSERT_EQ(link().DeviceType, 1);
+    ASSERT_NE(BoardControls(), atStart);
+    ASSERT_TRUE(Form21->SetupRestore1->Enabled());
+    Model(SecondDevice);
+    c.stopNext();
+
+    EXPECT_EQ(link().IdentifyDevice(), 1);
+
+    for (TLabel* TForm1::*label : identityLabels) EXPECT_EQ((link().*label)->Caption(), "-");
+    EXPECT_EQ(link().StatusBar1->Panel(11).Text, "-");
+    EXPECT_FALSE(Form21->SetupRestore1->Enabled());
+    EXPECT_FALSE(editor().Button58->Enabled());
+    EXPECT_EQ(link().DeviceType, 0);
+    EXPECT_EQ(BoardControls(), atStart);
+    EXPECT_EQ(link().DeviceIdentified, 0);
+    EXPECT_EQ(link().DeviceVariant, c.variant);
+    EXPECT_EQ(link().SerialNumberText, "");
+    EXPECT_EQ(link().HardwareVersionText, "");
+    EXPECT_EQ(link().DeviceInfoRead, 0);
+  }
+}
+
+// A device whose status says that a board is fitted, and whose board gives
+// a version with a first byte 0, shows no version, never the board's before.
+TEST_F(Identification, AnExtensionBoardVersionOfZeroShowsNoVersionOfTheBoardBefore) {
   Model(FirstDevice);
   ASSERT_EQ(link().IdentifyDevice(), 0);
-  ASSERT_EQ(link().DeviceVariant, 21);
-  Model(SecondDevice);
-  sim_.InjectFault(1, ItemNotRead(IDENT_VARIANT));
-  // The silent device's message is not the point here.
-  link().DeviceSearchOffered = 1;
+  ASSERT_EQ(link().Label_EXB_FW->Caption(), "1.4");
+  Model([](devsim::DeviceModel& m) {
+    SecondDevice(m);
+    m.exbVersion = {0, 1, 0, 0, 2};
+  });
 
-  EXPECT_EQ(link().IdentifyDevice(), 1);
-  EXPECT_EQ(link().DeviceVariant, 0);
-  EXPECT_EQ(link().SerialNumberText, "");
-  EXPECT_EQ(link().HardwareVersionText, "");
-  EXPECT_EQ(link().DeviceInfoRead, 0);
+  ASSERT_EQ(link().IdentifyDevice(), 0);
+
+  EXPECT_EQ(link().Label_EXB_FW->Caption(), "-");
+  EXPECT_EQ(link().Label_EXB_HW->Caption(), "-");
+  EXPECT_EQ(link().Label_VD417_SN->Caption(), "00067890");
 }
 
 TEST_F(Identification, AfterAnUnreadSerialNumberTheDeviceBeforeIsAnotherDeviceAgain) {
