@@ -1,7 +1,6 @@
 #include "tests/flashcmd/child_process.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -75,9 +74,7 @@ ChildProcess::ChildProcess(const std::string& program, const Setup& setup) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     if (folder != nullptr && ::chdir(folder) != 0) ::_exit(126);
-    if (setup.user &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(setup.user->gid) != 0 || ::setuid(setup.user->uid) != 0))
-      ::_exit(125);
+    if (setup.user && !BecomeUser(*setup.user)) ::_exit(125);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

@@ -5,10 +5,8 @@
 // another user that root may give back is replaced and keeps its owner.
 // Device nodes are made in the test's own folder.
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,12 +27,6 @@ const std::string kSaving = "Saving buffer to HEX file";
 
 Words SaveTo(const std::string& path) {
   return {"ONFAIL", "ABORT", "ADDRANGE", "0", "0x1F", "FILLBUFFER", "0x5A", "SAVEBUFFER", path, "HEX386"};
-}
-
-struct stat Stat(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info;
 }
 
 class HexReadOut : public FlashcmdRun {
@@ -66,18 +58,10 @@ TEST_F(HexReadOut, ADeviceIsWrittenAndStaysADevice) {
 }
 
 TEST_F(HexReadOut, ATerminalGetsTheFile) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios raw{};
-  ::tcgetattr(slave, &raw);
-  ::cfmakeraw(&raw);
-  ::tcsetattr(slave, TCSANOW, &raw);
-  const std::string terminal = ::ttyname(slave);
-  expectSaved(run(SaveTo(terminal)), terminal);
-  EXPECT_EQ(ReadAvailable(master, kSaved.size()), kSaved);
-  ::close(slave);
-  ::close(master);
+  const RawTerminal terminal;
+  ASSERT_FALSE(terminal.Path().empty());
+  expectSaved(run(SaveTo(terminal.Path())), terminal.Path());
+  EXPECT_EQ(ReadAvailable(terminal.Reader(), kSaved.size()), kSaved);
 }
 
 TEST_F(HexReadOut, APipeGoesToItsReaderAndAPipeWithoutOneFailsAtOnce) {

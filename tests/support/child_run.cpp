@@ -53,10 +53,13 @@ std::optional<OtherUser> Nobody() {
   return OtherUser{user->pw_uid, user->pw_gid};
 }
 
+bool BecomeUser(const OtherUser& user) {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0;
+}
+
 ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code) {
   return RunInChild([&] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
-      return std::string("cannot become user ") + std::to_string(user.uid);
+    if (!BecomeUser(user)) return std::string("cannot become user ") + std::to_string(user.uid);
     return code();
   });
 }

@@ -24,5 +24,9 @@ struct OtherUser {
 };
 std::optional<OtherUser> Nobody();
 
-// Runs `code` in a child that has become `user` (no supplementary groups).
+// Makes this process `user`, without supplementary groups; false when it
+// cannot. Only system calls: it may run between fork and exec.
+bool BecomeUser(const OtherUser& user);
+
+// Runs `code` in a child that has become `user`.
 ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code);

@@ -1,8 +1,12 @@
 #pragma once
 // What the tests of documents written in place share: files that a user may
-// write but not replace, and the reading end of a pipe or terminal.
+// write but not replace, a terminal of the test's own, and the reading end of
+// a pipe or terminal.
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +43,42 @@ struct UserOnlyInPlace {
   }
 };
 inline constexpr UserOnlyInPlace kUserOnlyInPlace[] = {{"closed", true}, {"open", false}};
+
+// What `path` itself is (a link is not followed).
+inline struct stat Stat(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// A pseudo-terminal of the test's own, raw so that line ends pass as
+// written: a document is written to Path(), and arrives at Reader().
+class RawTerminal {
+ public:
+  RawTerminal() {
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    termios raw{};
+    ::tcgetattr(slave_, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+    path_ = ::ttyname(slave_);
+  }
+  ~RawTerminal() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+  // Empty when no terminal could be opened.
+  const std::string& Path() const { return path_; }
+  int Reader() const { return master_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
 
 // What the reading end `fd` holds, up to `size` bytes, waiting for them no
 // longer than a generous deadline.

@@ -5,10 +5,8 @@
 // in the test's own folder; nothing of the machine's /dev is written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,12 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Cause(std::errc error) { return std::make_error_code(error).message(); }
-
-struct stat Stat(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info;
-}
 
 class InPlace : public ::testing::Test {
  protected:
@@ -74,19 +66,11 @@ TEST_F(InPlace, ADeviceIsWrittenAndStaysADevice) {
 }
 
 TEST_F(InPlace, ATerminalGetsTheContents) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios raw{};
-  ::tcgetattr(slave, &raw);
-  ::cfmakeraw(&raw);  // line ends as written
-  ::tcsetattr(slave, TCSANOW, &raw);
-  const std::string terminal = ::ttyname(slave);
-  EXPECT_FALSE(WriteWholeFile(terminal, "to the terminal\n"));
-  EXPECT_EQ(ReadAvailable(master, 16), "to the terminal\n");
-  EXPECT_TRUE(S_ISCHR(Stat(terminal).st_mode));
-  ::close(slave);
-  ::close(master);
+  const RawTerminal terminal;
+  ASSERT_FALSE(terminal.Path().empty());
+  EXPECT_FALSE(WriteWholeFile(terminal.Path(), "to the terminal\n"));
+  EXPECT_EQ(ReadAvailable(terminal.Reader(), 16), "to the terminal\n");
+  EXPECT_TRUE(S_ISCHR(Stat(terminal.Path()).st_mode));
 }
 
 TEST_F(InPlace, APipeGoesToItsReaderAndAPipeWithoutOneIsRefusedAtOnce) {
