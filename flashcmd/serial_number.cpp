@@ -1,20 +1,15 @@
 #include "flashcmd/serial_number.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "flashcmd/command_file.h"
 #include "flashcmd/run_failure.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -100,24 +95,6 @@ class SerialWordSearch {
   int wordsAfterKeyword_ = -1;  // -1 until the keyword is found
 };
 
-// Writes the file and waits until its text is on the disk; it gets the
-// permissions of the file it is to replace.
-bool writeDurably(const std::string& fileName, const std::string& content, const std::string& replacing) {
-  struct stat old {};
-  const mode_t mode = ::stat(replacing.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool done = written == content.size() && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && done;
-}
-
 }  // namespace
 
 std::optional<SerialNumber> parseSerialNumber(const std::string& word) {
@@ -156,10 +133,5 @@ bool replaceSerialWord(const SerialWordPlace& place, const std::string& text) {
   std::optional<std::string> content = readWholeFile(place.fileName);
   if (!content || place.offset + place.length > content->size()) return false;
   content->replace(place.offset, place.length, text);
-  const std::string newName = place.fileName + ".new";
-  if (!writeDurably(newName, *content, place.fileName) || std::rename(newName.c_str(), place.fileName.c_str()) != 0) {
-    std::remove(newName.c_str());
-    return false;
-  }
-  return true;
+  return !WriteWholeFile(place.fileName, *content);
 }

@@ -28,7 +28,9 @@ struct SerialWordPlace {
 };
 std::optional<SerialWordPlace> findSerialWord(const std::string& commandFileName);
 
-// Puts `text` in place of the word. The new file is written beside the old
-// one and renamed over it, so the file holds either the old or the new
-// number whatever happens meanwhile. False when that cannot be done.
+// Puts `text` in place of the word. The file is a document: it is on the disk
+// when this returns, replaced whole where a rename changes nothing but its
+// contents, so it holds either the old or the new number whatever happens
+// meanwhile, and written in place elsewhere (a link's file, a file with other
+// names). False when that cannot be done.
 bool replaceSerialWord(const SerialWordPlace& place, const std::string& text);

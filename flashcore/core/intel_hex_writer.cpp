@@ -62,9 +62,9 @@ class RecordBuilder {
   unsigned sum_ = 0;
 };
 
-// A read-out replaces an older file of its name only once it is complete;
-// a device, a pipe or a file that a rename would change is written in place,
-// and a write that fails there fails the save.
+// A read-out is a document: it replaces an older file of its name only once
+// it is complete, where a rename changes nothing but the contents, and is
+// written in place elsewhere (ReplacingFile).
 void writeFile(const std::string& path, const std::string& text) {
   ReplacingFile file;
   if (const std::error_code error = file.Open(path)) failOnFile("open", path, error.value());

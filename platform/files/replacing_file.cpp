@@ -1,6 +1,9 @@
 #include "platform/files/replacing_file.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,30 +16,100 @@ namespace fs = std::filesystem;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-// The file that a write replaces: the target of a symbolic link, else the path.
-std::string ReplacedFile(const std::string& path) {
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// Holds SIGPIPE back in this thread while it lives, so that a write into a
+// pipe whose reader has quit fails with EPIPE instead of ending the program.
+// A SIGPIPE that the write raised is taken before the mask is restored; one
+// that was pending already is left for the program.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    ::sigemptyset(&pipe_);
+    ::sigaddset(&pipe_, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    sigset_t pending;
+    ::sigpending(&pending);
+    pendingBefore_ = ::sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~PipeSignalHeld() {
+    if (broken_ && !pendingBefore_) {
+      const timespec none{};
+      while (::sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+  void Broken() { broken_ = true; }
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool pendingBefore_ = false;
+  bool broken_ = false;
+};
+
+// Writes all of `text` to `fd`; the cause of the first failure.
+std::error_code WriteAll(int fd, std::string_view text) {
+  PipeSignalHeld held;
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EPIPE) held.Broken();
+      return LastError();
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return {};
+}
+
+// The path of the file behind `fd`, as the kernel found it; empty where the
+// system cannot tell.
+std::string DescriptorPath(int fd) {
   std::error_code error;
-  if (!fs::is_symlink(path, error)) return path;
-  const fs::path target = fs::weakly_canonical(path, error);
-  return error ? path : target.string();
+  const fs::path target = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  return error || !target.is_absolute() ? std::string() : target.string();
+}
+
+// A path descriptor of the folder that holds `path`, and the name in it.
+int OpenFolder(const std::string& path, std::string& name) {
+  const fs::path file(path);
+  name = file.filename().string();
+  const std::string folder = file.parent_path().string();
+  return ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// `name` in `folder` is the very file `opened` describes.
+bool SameFile(int folder, const std::string& name, const struct stat& opened) {
+  struct stat entry {};
+  return ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode) &&
+         entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
+}
+
+// A refusal of a new file in the folder that writing in place may get past.
+bool Refused(std::error_code error) {
+  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+}
+
+// A rename that the system refuses for this file (one mounted over another,
+// a folder's rules), where a plain write still works.
+bool RenameRefused(int error) {
+  return error == EBUSY || error == EXDEV || error == EPERM || error == EACCES;
 }
 
 // Makes the rename itself last; a failure here leaves the new file in place.
-void FlushFolder(const std::string& file) {
-  const std::string folder = fs::path(file).parent_path().string();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void FlushFolder(int folder) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-// A file that a rename would change in more than its contents.
-bool KeptOnlyInPlace(const struct stat& old) { return !S_ISREG(old.st_mode) || old.st_nlink != 1; }
-
-// A refusal that writing in place may get past: a folder the program may not
-// write, an owner it cannot give back.
-bool Refused(std::error_code error) {
-  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
 }  // namespace
@@ -44,79 +117,109 @@ bool Refused(std::error_code error) {
 std::error_code ReplacingFile::Open(const std::string& path) {
   Discard();
   path_ = path;
-  replaced_ = ReplacedFile(path);
   inPlace_ = false;
   error_.clear();
-  struct stat old {};
-  if (::stat(replaced_.c_str(), &old) != 0) {
+  if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  // Not blocking on the open: a pipe that nobody reads is refused at once
+  // instead of holding the program up, and a serial line is opened without
+  // waiting for its carrier.
+  constexpr int kWriting = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  existing_ = ::open(path.c_str(), kWriting);
+  if (existing_ < 0) {
     if (errno != ENOENT) return LastError();
-    return OpenReplacement(nullptr);
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      // A link to a file not made yet: the kernel makes it, as for a plain write.
+      existing_ = ::open(path.c_str(), kWriting | O_CREAT, 0666);
+      if (existing_ < 0) return LastError();
+      // From here it is the file the link names, as any other.
+    } else {
+      folder_ = OpenFolder(path, name_);
+      if (folder_ < 0 || name_.empty()) {
+        const std::error_code error =
+            folder_ < 0 ? LastError() : std::make_error_code(std::errc::no_such_file_or_directory);
+        Close();
+        return error;
+      }
+      const std::error_code error = OpenReplacement(0666);
+      if (error) Close();
+      return error;
+    }
   }
-  // A folder of that name could never be written: say so now, not at the end.
-  if (S_ISDIR(old.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-  if (KeptOnlyInPlace(old)) return OpenInPlace();
-  const std::error_code error = OpenReplacement(&old);
-  return Refused(error) ? OpenInPlace() : error;
-}
-
-std::error_code ReplacingFile::OpenReplacement(const struct stat* old) {
-  static std::atomic<unsigned> counter{0};
-  // Nobody else may read the new contents before they carry the old file's
-  // permissions.
-  const mode_t mode = old != nullptr ? 0600 : 0666;
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = replaced_ + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) {
-    const std::error_code error = errno == EEXIST ? std::make_error_code(std::errc::file_exists) : LastError();
-    temporary_.clear();
+  struct stat opened {};
+  if (::fstat(existing_, &opened) != 0) {
+    const std::error_code error = LastError();
+    Close();
     return error;
   }
-  if (old == nullptr) return {};
-  // The new file takes the old one's owner and group (where the program may
-  // give them, as root can), then its permissions, which a change of owner
-  // would clear in part.
-  struct stat made {};
-  std::error_code error;
-  if (::fstat(fd_, &made) != 0)
-    error = LastError();
-  else if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) && ::fchown(fd_, old->st_uid, old->st_gid) != 0)
-    error = LastError();
-  else if (::fchmod(fd_, old->st_mode & 07777) != 0)
-    error = LastError();
-  if (error) Discard();
+  if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) return WriteInPlace(opened);
+  // The folder of the file the kernel opened: for a link, that of its target.
+  struct stat named {};
+  const bool link = ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  const std::string file = link ? DescriptorPath(existing_) : path;
+  if (file.empty()) return WriteInPlace(opened);
+  folder_ = OpenFolder(file, name_);
+  if (folder_ < 0 || !SameFile(folder_, name_, opened)) return WriteInPlace(opened);
+  // Nobody else may read the new contents before they carry the old file's
+  // permissions.
+  if (const std::error_code error = OpenReplacement(0600)) {
+    if (Refused(error)) return WriteInPlace(opened);
+    Close();
+    return error;
+  }
+  if (!CarryOver(opened)) return WriteInPlace(opened);
+  return {};
+}
+
+std::error_code ReplacingFile::OpenReplacement(mode_t mode) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temporary_ = "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ >= 0) return {};
+  const std::error_code error = errno == EEXIST ? std::make_error_code(std::errc::file_exists) : LastError();
+  temporary_.clear();
   return error;
 }
 
-std::error_code ReplacingFile::OpenInPlace() {
-  // Not blocking on the open: a pipe that nobody reads is refused at once
-  // (ENXIO) instead of holding the program up, and a serial line is opened
-  // without waiting for its carrier. The writes then block as usual.
-  fd_ = ::open(replaced_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd_ < 0) return LastError();
+bool ReplacingFile::CarryOver(const struct stat& old) const {
+  // The owner and group first, where the program may give them (as root can);
+  // then the permissions, which a change of owner would clear in part; then
+  // the access control list and the extended attributes, as a copy that
+  // keeps everything would carry them.
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) return false;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+    return false;
+  if (::fchmod(fd_, old.st_mode & 07777) != 0) return false;
+  const std::string temporary = name_ + " (new)";
+  if (::perm_copy_fd(path_.c_str(), existing_, temporary.c_str(), fd_, nullptr) != 0) return false;
+  return ::attr_copy_fd(path_.c_str(), existing_, temporary.c_str(), fd_, nullptr, nullptr) == 0;
+}
+
+std::error_code ReplacingFile::WriteInPlace(const struct stat& opened) {
+  const int fd = existing_;
+  existing_ = -1;
+  Close();
+  fd_ = fd;
+  inPlace_ = true;
+  // The writes block as usual; a regular file starts empty, as a plain write
+  // would make it.
   const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      (S_ISREG(opened.st_mode) && ::ftruncate(fd_, 0) != 0)) {
     const std::error_code error = LastError();
-    ::close(fd_);
-    fd_ = -1;
+    Close();
     return error;
   }
-  inPlace_ = true;
   return {};
 }
 
 std::error_code ReplacingFile::Write(std::string_view text) {
   if (!IsOpen()) return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
-  while (!error_ && !text.empty()) {
-    const ssize_t written = ::write(fd_, text.data(), text.size());
-    if (written < 0) {
-      if (errno != EINTR) error_ = LastError();
-      continue;
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
+  if (!error_) error_ = WriteAll(fd_, text);
   return error_;
 }
 
@@ -128,22 +231,49 @@ std::error_code ReplacingFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && !error_) error_ = LastError();
-  if (inPlace_) return error_;
-  if (!error_ && ::rename(temporary_.c_str(), replaced_.c_str()) != 0) error_ = LastError();
-  if (error_) {
-    ::unlink(temporary_.c_str());
+  if (!inPlace_ && !error_ && ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+    if (existing_ >= 0 && RenameRefused(errno)) {
+      error_ = CopyInPlace();
+      inPlace_ = true;
+    } else {
+      error_ = LastError();
+    }
+  } else if (!inPlace_ && !error_) {
     temporary_.clear();
-    return error_;
+    FlushFolder(folder_);
   }
-  temporary_.clear();
-  FlushFolder(replaced_);
-  return {};
+  Close();
+  return error_;
 }
 
-void ReplacingFile::Discard() {
-  if (!IsOpen()) return;
-  ::close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
+std::error_code ReplacingFile::CopyInPlace() {
+  const int source = ::openat(folder_, temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return LastError();
+  std::error_code error;
+  if (::ftruncate(existing_, 0) != 0) error = LastError();
+  char buffer[65536];
+  while (!error) {
+    const ssize_t got = ::read(source, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = LastError();
+    if (got <= 0) break;
+    error = WriteAll(existing_, std::string_view(buffer, static_cast<size_t>(got)));
+  }
+  ::close(source);
+  if (!error && ::fsync(existing_) != 0) error = LastError();
+  const int fd = existing_;
+  existing_ = -1;
+  if (::close(fd) != 0 && !error) error = LastError();
+  return error;
 }
+
+void ReplacingFile::Close() {
+  CloseFd(fd_);
+  CloseFd(existing_);
+  if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
+  temporary_.clear();
+  CloseFd(folder_);
+  name_.clear();
+}
+
+void ReplacingFile::Discard() { Close(); }

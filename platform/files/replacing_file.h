@@ -1,18 +1,44 @@
 #pragma once
-// A document written in pieces (set-up, ini, dump, PDF, HEX read-out). Where
-// it can, it replaces the file of its name only once it is complete: the
-// pieces go to a temporary file in the same folder, and Commit() flushes that
-// file to the disk and renames it over the old one, so the name holds either
-// the old contents or all of the new ones, whatever fails on the way.
+// A document written in pieces (set-up, ini, dump, PDF, HEX read-out): what a
+// save keeps of the file it writes, and when it replaces it.
 //
-// The rename is used only where it leaves everything else of the file as it
-// was: there is no file of that name yet, or it is a regular file with a
-// single name, in a folder the program may write, whose owner and group the
-// new file can keep. Everywhere else the file is written in place, as a
-// plain write would: a device, a pipe, a terminal, a file with other names
-// (hard links), a file in a folder the program may not write, a file of an
-// owner that the program cannot give back. There a failed write is the
-// failure of the save, and what was written before it stays.
+// Every document keeps all that a plain write of it would keep. The rule:
+//
+// 1. The name is opened for writing first, by the kernel, as a plain write
+//    opens it. Symbolic links are followed there, never resolved by hand, so
+//    the kernel's checks hold (a link planted by another user in a shared
+//    sticky folder is refused). A file the program may not write is the save's
+//    failure with its cause. A named pipe that nobody reads is refused at once
+//    (ENXIO) rather than waited for.
+// 2. No file of that name yet: the contents go to a temporary file in its
+//    folder, which the commit renames to the name. A symbolic link whose
+//    target is not made yet gets that target made and written; the link stays.
+// 3. The file opened is replaced (the contents go to a temporary file beside
+//    it, flushed to the disk and renamed over it at the commit, so it holds
+//    either its old contents or all of the new ones, whatever fails on the way)
+//    only where the rename changes nothing but the contents:
+//    - it is a regular file with a single name;
+//    - its folder (for a link: the folder of the file it names) takes a new
+//      file;
+//    - the new file takes its owner and group (the program's own, or given back
+//      where the program may, as root can), its permissions, its access control
+//      list and its extended attributes.
+//    A symbolic link is kept; the file it names is replaced beside it.
+// 4. Everywhere else the file is written in place, as a plain write would:
+//    a device, a pipe, a terminal, a file with other names, a file in a folder
+//    the program may not write, of an owner it cannot give back, with an
+//    attribute that cannot be carried over. So is a file whose rename the
+//    system refuses at the commit (EBUSY for a file mounted over another,
+//    EXDEV, EPERM, EACCES). In place a failed write is the save's failure, and
+//    what was written before it stays.
+// 5. A full disk, or any failed write of the temporary file, is the save's
+//    failure and keeps the old file whole.
+// 6. A reader that quits is a failed save (EPIPE), never a signal that ends
+//    the program: SIGPIPE is held back in the writing thread during each write
+//    and the program's own signal handling is left as it was.
+//
+// The temporary file has a short name of its own, whatever the length of the
+// document's name, and never stays behind.
 #include <sys/stat.h>
 
 #include <string>
@@ -26,11 +52,9 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Starts new contents for `path` (for a symbolic link: for the file it
-  // names; the link stays). Gives the cause when the file cannot be written:
-  // no temporary file beside it and no way to write it in place, `path` is a
-  // folder, or a named pipe that nobody reads (rather than waiting for a
-  // reader that may never come).
+  // Starts new contents for `path`. Gives the cause when the file cannot be
+  // written: the program may not write it, it is a folder, its folder is
+  // missing, a named pipe that nobody reads, no room for the temporary file.
   std::error_code Open(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   // The path given to Open().
@@ -45,24 +69,35 @@ class ReplacingFile {
   std::error_code Error() const { return error_; }
 
   // Flushes the new contents to the disk and, where the file is replaced,
-  // renames them over the old file, which keeps its owner, group and
-  // permissions. A failed write before, or a failure here, is returned; a
-  // file being replaced then stays as it was and the temporary file is
-  // removed. The file is closed either way.
+  // renames them over the old file. A failed write before, or a failure here,
+  // is returned; a file being replaced then stays as it was. A rename that the
+  // system refuses for the file writes it in place instead. The file is
+  // closed either way and no temporary file is left.
   std::error_code Commit();
   // Drops the new contents: a file being replaced stays as it was; one
   // written in place keeps what was written.
   void Discard();
 
  private:
-  // `old` is the file being replaced, null when there is none yet.
-  std::error_code OpenReplacement(const struct stat* old);
-  std::error_code OpenInPlace();
+  // A temporary file in folder_, made with `mode`, for the new contents of name_.
+  std::error_code OpenReplacement(mode_t mode);
+  // Gives the temporary file what the old one has besides its contents;
+  // false when something cannot be carried over.
+  bool CarryOver(const struct stat& old) const;
+  // Writes the file opened (existing_) in place from now on; drops a
+  // temporary file.
+  std::error_code WriteInPlace(const struct stat& opened);
+  // At the commit: the contents of the temporary file written in place.
+  std::error_code CopyInPlace();
+  // Closes what is open and removes the temporary file.
+  void Close();
 
   std::string path_;
-  std::string replaced_;   // the file that is written
-  std::string temporary_;  // the temporary file while open, when replacing
-  int fd_ = -1;
+  int fd_ = -1;        // the descriptor written: the temporary file, or the file in place
+  int existing_ = -1;  // the file of that name, opened for writing, while it is being replaced
+  int folder_ = -1;    // the folder of the file replaced (a path descriptor)
+  std::string name_;   // the file replaced, in folder_
+  std::string temporary_;  // the temporary file, in folder_, while replacing
   bool inPlace_ = false;
   std::error_code error_;
 };

@@ -1,18 +1,14 @@
 #pragma once
-// Files read and written whole. A write goes through ReplacingFile: where a
-// rename keeps the file as it was, the new contents go to a temporary file in
-// the same folder, which is flushed to the disk and then renamed over the old
-// file, so the file holds either its old contents or the new ones, whatever
-// fails on the way; elsewhere (a device, a pipe, a file with other names, a
-// closed folder, another owner) the file is written in place.
+// Files read and written whole. A write goes through ReplacingFile
+// (replacing_file.h says when it replaces the old file and when it writes it
+// in place).
 #include <string>
 #include <string_view>
 #include <system_error>
 
-// Replaces the file's contents (creating it when it is missing). An existing
-// file keeps its owner, group and permissions; a symbolic link keeps pointing
-// at the file it names, which is written. On failure the cause is returned; a
-// file that was being replaced is then untouched and no temporary file is left.
+// Replaces the file's contents (creating it when it is missing), keeping all
+// that a plain write would keep. On failure the cause is returned; a file that
+// was being replaced is then untouched and no temporary file is left.
 std::error_code WriteWholeFile(const std::string& path, std::string_view contents);
 
 // The whole contents of a regular file. A missing file gives

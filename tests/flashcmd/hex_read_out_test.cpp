@@ -1,9 +1,11 @@
-// SAVEBUFFER onto names that a rename would change in more than their
-// contents: a device, a terminal, a pipe, a file with a second name, a file
-// in a closed folder or of another owner. Each is written in place and stays
-// what it was; a write that fails there is the step's failure. A file of
-// another user that root may give back is replaced and keeps its owner.
-// Device nodes are made in the test's own folder.
+// SAVEBUFFER keeps all that a plain write of the file would keep. Names that a
+// rename would change in more than their contents (a device, a terminal, a
+// pipe, a file with a second name, in a closed folder or of another owner, a
+// file mounted over another) are written in place and stay what they were; a
+// write that fails there is the step's failure. A replaced file keeps its
+// owner, its access control list and its extended attributes; a link stays a
+// link; a file the user may not write, a planted link, and a reader that
+// quits fail the step. Device nodes are made in the test's own folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,9 +14,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "tests/flashcmd/flashcmd_run.h"
 #include "tests/support/child_run.h"
+#include "tests/support/file_attributes.h"
 #include "tests/support/in_place_files.h"
 
 namespace {
@@ -46,9 +50,8 @@ class HexReadOut : public FlashcmdRun {
 TEST_F(HexReadOut, ADeviceIsWrittenAndStaysADevice) {
   const std::string full = dir_.file("full");
   const std::string null = dir_.file("null");
-  if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0 ||
-      ::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-    GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+  for (const auto& [path, minor] : {std::pair{full, 7u}, std::pair{null, 3u}})
+    if (const std::string unusable = MakeDeviceNode(path, minor); !unusable.empty()) GTEST_SKIP() << unusable;
   expectFailed(run(SaveTo(full)), "flashcore: cannot write HEX file " + full + ": No space left on device\n");
   expectSaved(run(SaveTo(null)), null);
   for (const auto& [path, minor] : {std::pair{full, 7u}, std::pair{null, 3u}}) {
@@ -82,6 +85,59 @@ TEST_F(HexReadOut, AFileWithASecondNameKeepsBothNames) {
   expectSaved(run(SaveTo("out.hex")), "out.hex");
   EXPECT_EQ(TempDir::read(dir_.file("copy.hex")), kSaved);
   EXPECT_EQ(Stat(path).st_nlink, 2u);
+}
+
+TEST_F(HexReadOut, ALinkToAFileNotMadeYetGetsItsFileAndStays) {
+  fs::create_symlink("new.hex", dir_.file("out.hex"));
+  expectSaved(run(SaveTo("out.hex")), "out.hex");
+  EXPECT_TRUE(fs::is_symlink(dir_.file("out.hex")));
+  EXPECT_EQ(TempDir::read(dir_.file("new.hex")), kSaved);
+}
+
+TEST_F(HexReadOut, TheAccessListAndTheExtendedAttributesStay) {
+  const std::string path = dir_.write("out.hex", "old\n");
+  if (const std::string unsupported = GiveSharedAccess(path); !unsupported.empty()) GTEST_SKIP() << unsupported;
+  const auto attributes = ExtendedAttributes(path);
+  ASSERT_EQ(attributes.size(), 2u);
+  expectSaved(run(SaveTo("out.hex")), "out.hex");
+  EXPECT_EQ(TempDir::read(path), kSaved);
+  EXPECT_EQ(ExtendedAttributes(path), attributes);
+  EXPECT_EQ(Stat(path).st_mode & 07777, 0660u);
+}
+
+TEST_F(HexReadOut, AnyNameTheFileSystemTakesCanBeSaved) {
+  const std::string name = std::string(251, 'n') + ".hex";  // 255 bytes, the most a name may have
+  expectSaved(run(SaveTo(name)), name);
+  EXPECT_EQ(TempDir::read(dir_.file(name)), kSaved);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file("")), fs::directory_iterator()), 1);
+}
+
+// A file mounted over another, as in a container, cannot be renamed over.
+TEST_F(HexReadOut, AFileMountedOverAnotherIsWrittenInPlace) {
+  const std::string source = dir_.write("source.hex", "mounted\n");
+  const std::string target = dir_.write("out.hex", "beneath\n");
+  const ChildRun probe = RunInChild([&] { return MountOver(source.c_str(), target.c_str()) ? "" : std::strerror(errno); });
+  if (!probe.exited || !probe.report.empty()) GTEST_SKIP() << "no mount namespace of the test's own: " << probe.report;
+  ChildProcess::Setup s = setup(SaveTo("out.hex"));
+  s.mountOver = std::pair{std::string("source.hex"), std::string("out.hex")};
+  expectSaved(runFlashcmd(s), "out.hex");
+  EXPECT_EQ(TempDir::read(source), kSaved);
+  EXPECT_EQ(TempDir::read(target), "beneath\n");
+}
+
+// A read-out larger than a pipe holds, into a pipe whose reader takes ten
+// bytes and quits: the step fails, and the programmer is not killed.
+TEST_F(HexReadOut, AReaderThatQuitsFailsTheStep) {
+  startLoader(config("MCU04"));
+  const std::string pipe = dir_.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  QuittingReader reader(pipe, 10);
+  ASSERT_TRUE(reader.IsOpen());
+  const ProgramRun r = run({"ONFAIL", "ABORT", "ADDRANGE", "0", "0xFFFF", "FILLBUFFER", "0x5A", "SAVEBUFFER", pipe,
+                            "HEX386"},
+                           {"-device", "MCU04"});
+  expectFailed(r, "flashcore: cannot write HEX file " + pipe + ": Broken pipe\n");
+  EXPECT_EQ(reader.Received(), filledHexFile(16, 0x5A).substr(0, 10));
 }
 
 // The cases of another user: root saves over a file of nobody; nobody saves
@@ -135,6 +191,28 @@ TEST_F(HexReadOutOfAnotherUser, NobodyWritesAFileThatARenameWouldChangeInPlace) 
     EXPECT_EQ(Stat(path).st_gid, c.Group(*nobody_));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file(c.folder)), fs::directory_iterator()), 1);
   }
+}
+
+TEST_F(HexReadOutOfAnotherUser, AFileTheUserMayNotWriteIsRefusedAndStays) {
+  const std::string path = MakeUsersFile(dir_.file(""), "own", *nobody_, 0444);
+  ASSERT_FALSE(path.empty());
+  expectFailed(runAsNobody(SaveTo("own/out.hex")), "flashcore: cannot open HEX file own/out.hex: Permission denied\n");
+  EXPECT_EQ(TempDir::read(path), "old\n");
+  // Root may write it, as a plain write may; it stays nobody's and read-only.
+  expectSaved(run(SaveTo("own/out.hex")), "own/out.hex");
+  EXPECT_EQ(TempDir::read(path), kSaved);
+  EXPECT_EQ(Stat(path).st_mode & 07777, 0444u);
+  EXPECT_EQ(Stat(path).st_uid, nobody_->uid);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file("own")), fs::directory_iterator()), 1);
+}
+
+TEST_F(HexReadOutOfAnotherUser, ALinkPlantedInASharedFolderIsNotFollowed) {
+  if (!SymlinksProtected()) GTEST_SKIP() << "the kernel follows planted links here (fs.protected_symlinks is 0)";
+  const std::string planted = PlantLink(dir_.file(""), *nobody_);
+  ASSERT_FALSE(planted.empty());
+  expectFailed(run(SaveTo("shared/out.hex")), "flashcore: cannot open HEX file shared/out.hex: Permission denied\n");
+  EXPECT_EQ(TempDir::read(dir_.file("victim.hex")), "precious\n");
+  EXPECT_TRUE(fs::is_symlink(planted));
 }
 
 }  // namespace

@@ -65,6 +65,21 @@ TEST_F(FlashcmdSerialWord, ExactlyTheNumberWordIsReplaced) {
   EXPECT_FALSE(std::filesystem::exists(dir_.file("job.cmd.new")));
 }
 
+// A station's job file linked from elsewhere counts on in the file the link
+// names, so that no number is handed out twice through another name; a file
+// of the user's beside it is never taken for a temporary one.
+TEST_F(FlashcmdSerialWord, TheFileALinkNamesCountsOnAndFilesBesideItStay) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir_.file("station"));
+  dir_.write("station/job.cmd", "SERIALIZE 0 41 NUMBER 1\n");
+  fs::create_symlink(dir_.file("station/job.cmd"), dir_.file("job.cmd"));
+  dir_.write("job.cmd.new", "kept\n");
+  EXPECT_EQ(replaced("42"), "SERIALIZE 0 42 NUMBER 1\n");
+  EXPECT_TRUE(fs::is_symlink(dir_.file("job.cmd")));
+  EXPECT_EQ(TempDir::read(dir_.file("station/job.cmd")), "SERIALIZE 0 42 NUMBER 1\n");
+  EXPECT_EQ(TempDir::read(dir_.file("job.cmd.new")), "kept\n");
+}
+
 TEST_F(FlashcmdSerialWord, TextBeyondTheFirstKilobyteStays) {
   const std::string tail = "ECHO " + std::string(3000, 'x') + "\n";
   dir_.write("job.cmd", "-operation serialize 100 99 ascii 1\n" + tail);

@@ -2,6 +2,8 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,12 @@ std::optional<OtherUser> Nobody() {
 
 bool BecomeUser(const OtherUser& user) {
   return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0;
+}
+
+bool MountOver(const char* source, const char* target) {
+  // Private, so that nothing mounted here reaches the machine's own mounts.
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount(source, target, nullptr, MS_BIND, nullptr) == 0;
 }
 
 ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code) {

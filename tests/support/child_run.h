@@ -28,5 +28,10 @@ std::optional<OtherUser> Nobody();
 // cannot. Only system calls: it may run between fork and exec.
 bool BecomeUser(const OtherUser& user);
 
+// Gives this process a mount namespace of its own and mounts the file
+// `source` over the file `target` there, as a container mounts a file; false
+// when it cannot. Only system calls: it may run between fork and exec.
+bool MountOver(const char* source, const char* target);
+
 // Runs `code` in a child that has become `user`.
 ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code);

@@ -9,41 +9,18 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/files/replacing_file.h"
 #include "platform/files/whole_file.h"
+#include "tests/platform/files/document_folder.h"
 #include "tests/support/child_run.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/in_place_files.h"
-#include "tests/support/scratch_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Cause(std::errc error) { return std::make_error_code(error).message(); }
-
-class InPlace : public ::testing::Test {
- protected:
-  InPlace() {
-    // Other users pass through the folder, as they would through a user's own.
-    fs::permissions(scratch_.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  }
-  std::string Path(const std::string& name) const { return (scratch_.Path() / name).string(); }
-  static std::string Get(const std::string& path) { return ScratchFolder::Read(path); }
-  static void Put(const std::string& path, const std::string& text) { ScratchFolder::Write(path, text); }
-  // Names in the folder: a temporary file left behind shows here.
-  size_t Entries(const std::string& folder) const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(Path(folder)), fs::directory_iterator()));
-  }
-
-  ScratchFolder scratch_{"in_place_test"};
-};
+using InPlace = DocumentFolder;
 
 // A character device like the machine's /dev/full (1,7) or /dev/null (1,3).
 TEST_F(InPlace, ADeviceIsWrittenAndStaysADevice) {
@@ -55,8 +32,8 @@ TEST_F(InPlace, ADeviceIsWrittenAndStaysADevice) {
   const Case cases[] = {{"full", 7, std::make_error_code(std::errc::no_space_on_device)}, {"null", 3, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (::mknod(Path(c.name).c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
-      GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+    if (const std::string unusable = MakeDeviceNode(Path(c.name), c.minor); !unusable.empty())
+      GTEST_SKIP() << unusable;
     EXPECT_EQ(WriteWholeFile(Path(c.name), "contents\n"), c.outcome);
     const struct stat after = Stat(Path(c.name));
     EXPECT_TRUE(S_ISCHR(after.st_mode));
@@ -99,8 +76,7 @@ TEST_F(InPlace, AFileWithASecondNameKeepsBothNames) {
 // A piece written in place goes to the file at once: a failed save says so,
 // and a dropped one keeps what was written.
 TEST_F(InPlace, APieceThatFailsInPlaceIsTheSavesFailure) {
-  if (::mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-    GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+  if (const std::string unusable = MakeDeviceNode(Path("full"), 7); !unusable.empty()) GTEST_SKIP() << unusable;
   ReplacingFile file;
   ASSERT_FALSE(file.Open(Path("full")));
   EXPECT_TRUE(file.InPlace());
@@ -117,13 +93,7 @@ TEST_F(InPlace, RootReplacesAFileOfAnotherUserAndGivesItBack) {
   ASSERT_EQ(::chown(path.c_str(), nobody->uid, nobody->gid), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   // Still replaced, not written in place: a full disk keeps the old file.
-  const LimitedRun full =
-      RunUnderFileSizeLimit(4096, [&] { return WriteWholeFile(path, std::string(20000, 'x')).message(); });
-  ASSERT_TRUE(full.exited);
-  EXPECT_EQ(full.report, Cause(std::errc::file_too_large));
-  EXPECT_EQ(Get(path), "old\n");
-  EXPECT_FALSE(WriteWholeFile(path, "new\n"));
-  EXPECT_EQ(Get(path), "new\n");
+  ExpectReplacedBySave(path);
   const struct stat after = Stat(path);
   EXPECT_EQ(after.st_uid, nobody->uid);
   EXPECT_EQ(after.st_gid, nobody->gid);
