@@ -1,7 +1,7 @@
-// The identity items that the link holds of the device being identified,
-// and what the windows are told of them: each is emptied before it is read,
-// so that an item the device did not answer is never the text of the device
-// identified before.
+// The identity items and the clock that the link holds of the device being
+// identified, and what the windows are told of them: each is emptied before
+// it is read, so that an item the device did not answer is never the text of
+// the device identified before.
 #include "app/link/answer_decoding.h"
 #include "app/link/device_link.h"
 
@@ -49,6 +49,15 @@ void DeviceLink::ForgetIdentItem(uint8_t item) {
     default:
       break;
   }
+}
+
+void DeviceLink::ForgetDeviceClock() {
+  deviceClockRead_ = false;
+  DeviceClock.fill(0);
+}
+
+std::optional<std::array<uint8_t, 10>> DeviceLink::KnownDeviceClock() const {
+  return deviceClockRead_ ? std::optional(DeviceClock) : std::nullopt;
 }
 
 DeviceInformation DeviceLink::Identity() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -188,6 +189,8 @@ class DeviceLink {
   bool IdentItemRead(uint8_t item) const { return identItemsRead_.test(item); }
   // The identity items as read from the device being identified.
   DeviceInformation Identity() const;
+  // DeviceClock when it was read from the device being identified; none when it was not.
+  std::optional<std::array<uint8_t, 10>> KnownDeviceClock() const;
   // The serial number shown by the last device information read; empty when none was.
   std::string LastSerialNumber;
   // Factory functions without the password (the about box's switch).
@@ -390,6 +393,8 @@ class DeviceLink {
   std::string* IdentTextField(int item);
   // Empties the field of an identification item and marks it not read.
   void ForgetIdentItem(uint8_t item);
+  // Empties DeviceClock and marks it not read.
+  void ForgetDeviceClock();
   // Tells the windows the identity as read from the device being identified;
   // an item that was not read shows as such, never as the device before's.
   void ReportIdentity();
@@ -439,6 +444,7 @@ class DeviceLink {
   std::string portFailure_;  // why the port last failed to open; empty once it opened
   bool portFailureTold_ = false;
   std::bitset<256> identItemsRead_;  // the identification items read from the device being identified
+  bool deviceClockRead_ = false;     // DeviceClock was read from the device being identified
 };
 
 // The service window's mark that an identification ran; set at the start of

@@ -78,6 +78,7 @@ void DeviceLink::ReadDeviceInfo() {
   DeviceInfoRead =
       std::all_of(kIdentItems.begin(), kIdentItems.end(), [this](uint8_t item) { return IdentItemRead(item); }) ? 1 : 0;
 
+  ForgetDeviceClock();
   QueueRequest(DeviceAddress, CMD_READ_CLOCK, nullptr, 0, 0, 1);
   WaitUntilIdle();
 }

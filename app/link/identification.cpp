@@ -41,6 +41,7 @@ int DeviceLink::IdentifyDevice() {
   // identified before stands for it.
   DeviceInfoRead = 0;
   for (uint8_t item : kIdentItems) ForgetIdentItem(item);
+  ForgetDeviceClock();
   auto step = [this] { Events.Notify([](LinkListener& l) { l.ConnectionStep(); }); };
   auto showSetupCopy = [this](const char* text) {
     Events.Notify([text = std::string(text)](LinkListener& l) { l.SetupCopyShown(text); });
@@ -51,13 +52,18 @@ int DeviceLink::IdentifyDevice() {
     DeviceType = 0;
     Events.Notify([](LinkListener& l) { l.BoardUnknown(); });
   };
+  // The clock shows as read from this device, or as not read.
+  auto reportClock = [this] {
+    Events.Notify([clock = KnownDeviceClock()](LinkListener& l) { l.DeviceClockRead(clock); });
+  };
   // A stopped identification leaves the windows nothing of the device
   // identified before, and the device not identified. The device's cyclic
   // output is held from here and released on every way out.
-  auto stop = [this, &showSetupCopy, &forgetBoard](const char* setupPanel) {
+  auto stop = [this, &showSetupCopy, &forgetBoard, &reportClock](const char* setupPanel) {
     if (setupPanel != nullptr) showSetupCopy(setupPanel);
     forgetBoard();
     ReportIdentity();
+    reportClock();
     DeviceIdentified = 0;
     ResumeDeviceOutput();
     return 1;
@@ -182,7 +188,7 @@ int DeviceLink::IdentifyDevice() {
   }
   Events.Notify([](LinkListener& l) { l.ChannelShown(); });
 
-  Events.Notify([this](LinkListener& l) { l.DeviceClockRead(DeviceClock); });
+  reportClock();
   step();
   ResumeDeviceOutput();
   DeviceIdentified = 1;

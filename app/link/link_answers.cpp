@@ -207,7 +207,11 @@ int DeviceLink::AnswerCommand(int address, uint8_t command, const uint8_t* data)
       }
       break;
     case CMD_READ_CLOCK:
-      std::copy_n(answer.begin(), DeviceClock.size(), DeviceClock.begin());
+      // Only the device's own answer is its clock; after its error reply the clock stays not read.
+      if (!answerIsErrorReply_) {
+        std::copy_n(answer.begin(), DeviceClock.size(), DeviceClock.begin());
+        deviceClockRead_ = true;
+      }
       break;
     case CMD_READ_WEIGHT: {
       const WeightTexts t = SplitWeightText(text(csum ? 2 : 0).substr(0, 255));

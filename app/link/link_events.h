@@ -159,8 +159,8 @@ class LinkListener {
   virtual void ActiveChannelRead(int channel) {}
   // The identification has shown the active channel and the conversion mode.
   virtual void ChannelShown() {}
-  // The device clock was read.
-  virtual void DeviceClockRead(const std::array<uint8_t, 10>& clock) {}
+  // The identification's read of the device clock: the clock, or none when it was not read.
+  virtual void DeviceClockRead(const std::optional<std::array<uint8_t, 10>>& clock) {}
   // The value stream starts / is about to stop: its display follows.
   virtual void ContinuousOutputStarted() {}
   virtual void ContinuousOutputStopping() {}

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/link/device_link.h"
@@ -182,7 +183,7 @@ class TForm1 : public TForm, public DeviceLink, public LinkListener {
   int CalibrationServiceMode = 0;   // 0: the calibration windows show all controls
   std::string SetupFileDialogName;  // name that the set-up file dialogs start with
 
-  // The device clock as "dd.mm.yy   hh:mm:ss    Wd" into Label_VD417_Time.
+  // The device clock as "dd.mm.yy   hh:mm:ss    Wd" into Label_VD417_Time; "-" when it was not read.
   void ShowDeviceClock();
 
 
@@ -275,7 +276,7 @@ class TForm1 : public TForm, public DeviceLink, public LinkListener {
   void ActiveChannelRead(int channel) override;
   void ConversionModeKnown(bool continuous) override;
   void ChannelShown() override;
-  void DeviceClockRead(const std::array<uint8_t, 10>& clock) override;
+  void DeviceClockRead(const std::optional<std::array<uint8_t, 10>>& clock) override;
   void ContinuousOutputStarted() override;
   void ContinuousOutputStopping() override;
   void ProfibusStateReported(int state) override;

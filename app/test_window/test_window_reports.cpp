@@ -147,11 +147,11 @@ void TForm1::ConversionModeKnown(bool continuous) {
 
 void TForm1::ChannelShown() { Label31->SetVisible(true); }
 
-void TForm1::DeviceClockRead(const std::array<uint8_t, 10>& clock) {
-  Label_VD417_Time->SetCaption(DeviceClockText(clock));
+void TForm1::DeviceClockRead(const std::optional<std::array<uint8_t, 10>>& clock) {
+  Label_VD417_Time->SetCaption(clock ? DeviceClockText(*clock) : "-");
 }
 
-void TForm1::ShowDeviceClock() { DeviceClockRead(DeviceClock); }
+void TForm1::ShowDeviceClock() { DeviceClockRead(KnownDeviceClock()); }
 
 
 void TForm1::ContinuousOutputStarted() {

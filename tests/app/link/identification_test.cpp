@@ -654,6 +654,7 @@ TEST_F(Identification, AStoppedIdentificationLeavesNothingOfTheDeviceBefore) {
     ASSERT_EQ(link().IdentifyDevice(), 0);
     ASSERT_EQ(link().Label_VD417_SN->Caption(), "00012345");
     ASSERT_EQ(link().Label_EXB_FW->Caption(), "1.4");
+    ASSERT_NE(link().Label_VD417_Time->Caption(), "-");
     ASSERT_EQ(link().DeviceType, 1);
     ASSERT_NE(BoardControls(), atStart);
     ASSERT_TRUE(Form21->SetupRestore1->Enabled());
@@ -663,6 +664,10 @@ TEST_F(Identification, AStoppedIdentificationLeavesNothingOfTheDeviceBefore) {
     EXPECT_EQ(link().IdentifyDevice(), 1);
 
     for (TLabel* TForm1::*label : identityLabels) EXPECT_EQ((link().*label)->Caption(), "-");
+    // Nor the clock of the device before, also when "VD417-Einstellungen" shows it again.
+    EXPECT_EQ(link().Label_VD417_Time->Caption(), "-");
+    link().ShowDeviceClock();
+    EXPECT_EQ(link().Label_VD417_Time->Caption(), "-");
     EXPECT_EQ(link().StatusBar1->Panel(11).Text, "-");
     EXPECT_FALSE(Form21->SetupRestore1->Enabled());
     EXPECT_FALSE(editor().Button58->Enabled());
@@ -673,6 +678,41 @@ TEST_F(Identification, AStoppedIdentificationLeavesNothingOfTheDeviceBefore) {
     EXPECT_EQ(link().SerialNumberText, "");
     EXPECT_EQ(link().HardwareVersionText, "");
     EXPECT_EQ(link().DeviceInfoRead, 0);
+  }
+}
+
+// A device identified after another, whose clock is not read: the clock
+// shows "-", never the clock of the device before, both as the
+// identification reports it and as "VD417-Einstellungen" shows it again.
+TEST_F(Identification, AClockTheNextDeviceDoesNotGiveShowsADashNeverTheClockBefore) {
+  struct Case {
+    const char* name;
+    Fault fault;                        // keeps the second device's clock from being read
+    void (TForm1::*button)(TObject*);  // identifies the second device
+  };
+  const Fault unanswered = Fault(FaultKind::NoAnswer).On(CMD_READ_CLOCK).Times(TELEGRAM_TRIES);
+  const Fault errorReply = Fault(FaultKind::ErrorMark).On(CMD_READ_CLOCK);
+  const Case cases[] = {
+      {"not answered", unanswered, &TForm1::Button22Click},
+      {"not answered, shown again", unanswered, &TForm1::Button1Click},
+      {"error reply", errorReply, &TForm1::Button22Click},
+      {"error reply, shown again", errorReply, &TForm1::Button1Click},
+  };
+  AwaitItemAnswersPatiently(link(), sim_, kPatientTimeoutMs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model(FirstDevice);
+    ASSERT_EQ(link().IdentifyDevice(), 0);
+    ASSERT_NE(link().Label_VD417_Time->Caption(), "-");
+    Model(SecondDevice);
+    sim_.InjectFault(1, c.fault);
+
+    (link().*c.button)(nullptr);
+
+    EXPECT_EQ(link().Label_VD417_Time->Caption(), "-");
+    // Everything else is the second device's.
+    EXPECT_EQ(link().Label_VD417_SN->Caption(), "00067890");
+    EXPECT_EQ(link().DeviceIdentified, 1);
   }
 }
 
