@@ -125,50 +125,44 @@ std::error_code ReplacingFile::Open(const std::string& path) {
   // waiting for its carrier.
   constexpr int kWriting = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   existing_ = ::open(path.c_str(), kWriting);
-  if (existing_ < 0) {
-    if (errno != ENOENT) return LastError();
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      // A link to a file not made yet: the kernel makes it, as for a plain write.
-      existing_ = ::open(path.c_str(), kWriting | O_CREAT, 0666);
-      if (existing_ < 0) return LastError();
-      // From here it is the file the link names, as any other.
-    } else {
-      folder_ = OpenFolder(path, name_);
-      if (folder_ < 0 || name_.empty()) {
-        const std::error_code error =
-            folder_ < 0 ? LastError() : std::make_error_code(std::errc::no_such_file_or_directory);
-        Close();
-        return error;
-      }
-      const std::error_code error = OpenReplacement(0666);
-      if (error) Close();
-      return error;
-    }
-  }
-  struct stat opened {};
-  if (::fstat(existing_, &opened) != 0) {
-    const std::error_code error = LastError();
-    Close();
-    return error;
-  }
-  if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) return WriteInPlace(opened);
-  // The folder of the file the kernel opened: for a link, that of its target.
+  const std::error_code openError = existing_ < 0 ? LastError() : std::error_code();
   struct stat named {};
   const bool link = ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  if (openError) {
+    if (openError != std::errc::no_such_file_or_directory) return openError;
+    if (!link) return OpenNew();
+    // A link to a file not made yet: the kernel makes it, as for a plain
+    // write; from here it is the file the link names, as any other.
+    existing_ = ::open(path.c_str(), kWriting | O_CREAT, 0666);
+    if (existing_ < 0) return LastError();
+  }
+  struct stat opened {};
+  if (::fstat(existing_, &opened) != 0) return Failed(LastError());
+  if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) return WriteInPlace(opened);
+  // The folder of the file the kernel opened: for a link, that of its target.
   const std::string file = link ? DescriptorPath(existing_) : path;
   if (file.empty()) return WriteInPlace(opened);
   folder_ = OpenFolder(file, name_);
   if (folder_ < 0 || !SameFile(folder_, name_, opened)) return WriteInPlace(opened);
   // Nobody else may read the new contents before they carry the old file's
   // permissions.
-  if (const std::error_code error = OpenReplacement(0600)) {
-    if (Refused(error)) return WriteInPlace(opened);
-    Close();
-    return error;
-  }
+  if (const std::error_code error = OpenReplacement(0600))
+    return Refused(error) ? WriteInPlace(opened) : Failed(error);
   if (!CarryOver(opened)) return WriteInPlace(opened);
   return {};
+}
+
+std::error_code ReplacingFile::OpenNew() {
+  folder_ = OpenFolder(path_, name_);
+  if (folder_ < 0) return Failed(LastError());
+  if (name_.empty()) return Failed(std::make_error_code(std::errc::no_such_file_or_directory));
+  if (const std::error_code error = OpenReplacement(0666)) return Failed(error);
+  return {};
+}
+
+std::error_code ReplacingFile::Failed(std::error_code error) {
+  Discard();
+  return error;
 }
 
 std::error_code ReplacingFile::OpenReplacement(mode_t mode) {
@@ -194,15 +188,15 @@ bool ReplacingFile::CarryOver(const struct stat& old) const {
   if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
     return false;
   if (::fchmod(fd_, old.st_mode & 07777) != 0) return false;
-  const std::string temporary = name_ + " (new)";
-  if (::perm_copy_fd(path_.c_str(), existing_, temporary.c_str(), fd_, nullptr) != 0) return false;
-  return ::attr_copy_fd(path_.c_str(), existing_, temporary.c_str(), fd_, nullptr, nullptr) == 0;
+  // The names serve only the libraries' messages, which are not asked for.
+  if (::perm_copy_fd(path_.c_str(), existing_, path_.c_str(), fd_, nullptr) != 0) return false;
+  return ::attr_copy_fd(path_.c_str(), existing_, path_.c_str(), fd_, nullptr, nullptr) == 0;
 }
 
 std::error_code ReplacingFile::WriteInPlace(const struct stat& opened) {
   const int fd = existing_;
   existing_ = -1;
-  Close();
+  Discard();
   fd_ = fd;
   inPlace_ = true;
   // The writes block as usual; a regular file starts empty, as a plain write
@@ -211,7 +205,7 @@ std::error_code ReplacingFile::WriteInPlace(const struct stat& opened) {
   if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
       (S_ISREG(opened.st_mode) && ::ftruncate(fd_, 0) != 0)) {
     const std::error_code error = LastError();
-    Close();
+    Discard();
     return error;
   }
   return {};
@@ -231,18 +225,18 @@ std::error_code ReplacingFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && !error_) error_ = LastError();
-  if (!inPlace_ && !error_ && ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
-    if (existing_ >= 0 && RenameRefused(errno)) {
+  if (!inPlace_ && !error_) {
+    if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0) {
+      temporary_.clear();
+      FlushFolder(folder_);
+    } else if (existing_ >= 0 && RenameRefused(errno)) {
       error_ = CopyInPlace();
       inPlace_ = true;
     } else {
       error_ = LastError();
     }
-  } else if (!inPlace_ && !error_) {
-    temporary_.clear();
-    FlushFolder(folder_);
   }
-  Close();
+  Discard();
   return error_;
 }
 
@@ -267,7 +261,7 @@ std::error_code ReplacingFile::CopyInPlace() {
   return error;
 }
 
-void ReplacingFile::Close() {
+void ReplacingFile::Discard() {
   CloseFd(fd_);
   CloseFd(existing_);
   if (!temporary_.empty()) ::unlinkat(folder_, temporary_.c_str(), 0);
@@ -275,5 +269,3 @@ void ReplacingFile::Close() {
   CloseFd(folder_);
   name_.clear();
 }
-
-void ReplacingFile::Discard() { Close(); }

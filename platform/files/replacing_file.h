@@ -75,7 +75,8 @@ class ReplacingFile {
   // closed either way and no temporary file is left.
   std::error_code Commit();
   // Drops the new contents: a file being replaced stays as it was; one
-  // written in place keeps what was written.
+  // written in place keeps what was written. Closes all and removes the
+  // temporary file.
   void Discard();
 
  private:
@@ -89,8 +90,10 @@ class ReplacingFile {
   std::error_code WriteInPlace(const struct stat& opened);
   // At the commit: the contents of the temporary file written in place.
   std::error_code CopyInPlace();
-  // Closes what is open and removes the temporary file.
-  void Close();
+  // The file that is not there yet, made through a temporary file in its folder.
+  std::error_code OpenNew();
+  // Drops all that Open() began and gives `error`.
+  std::error_code Failed(std::error_code error);
 
   std::string path_;
   int fd_ = -1;        // the descriptor written: the temporary file, or the file in place

@@ -11,8 +11,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -116,8 +114,7 @@ TEST_F(HexReadOut, AnyNameTheFileSystemTakesCanBeSaved) {
 TEST_F(HexReadOut, AFileMountedOverAnotherIsWrittenInPlace) {
   const std::string source = dir_.write("source.hex", "mounted\n");
   const std::string target = dir_.write("out.hex", "beneath\n");
-  const ChildRun probe = RunInChild([&] { return MountOver(source.c_str(), target.c_str()) ? "" : std::strerror(errno); });
-  if (!probe.exited || !probe.report.empty()) GTEST_SKIP() << "no mount namespace of the test's own: " << probe.report;
+  if (const std::string refused = MountOverRefused(source, target); !refused.empty()) GTEST_SKIP() << refused;
   ChildProcess::Setup s = setup(SaveTo("out.hex"));
   s.mountOver = std::pair{std::string("source.hex"), std::string("out.hex")};
   expectSaved(runFlashcmd(s), "out.hex");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 
 ChildRun RunInChild(const std::function<std::string()>& code) {
@@ -63,6 +64,12 @@ bool MountOver(const char* source, const char* target) {
   // Private, so that nothing mounted here reaches the machine's own mounts.
   return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          ::mount(source, target, nullptr, MS_BIND, nullptr) == 0;
+}
+
+std::string MountOverRefused(const std::string& source, const std::string& target) {
+  const ChildRun probe = RunInChild([&] { return MountOver(source.c_str(), target.c_str()) ? "" : std::strerror(errno); });
+  if (!probe.exited) return "the probe did not end";
+  return probe.report.empty() ? "" : "no mount namespace of the test's own: " + probe.report;
 }
 
 ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code) {

@@ -32,6 +32,8 @@ bool BecomeUser(const OtherUser& user);
 // `source` over the file `target` there, as a container mounts a file; false
 // when it cannot. Only system calls: it may run between fork and exec.
 bool MountOver(const char* source, const char* target);
+// Tries MountOver in a child of its own: empty where it works, else why not.
+std::string MountOverRefused(const std::string& source, const std::string& target);
 
 // Runs `code` in a child that has become `user`.
 ChildRun RunAsUser(const OtherUser& user, const std::function<std::string()>& code);

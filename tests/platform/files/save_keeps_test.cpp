@@ -162,8 +162,7 @@ TEST_F(SaveKeeps, AFileMountedOverAnotherIsWrittenInPlace) {
   const std::string target = Path("out.hex");
   Put(source, "mounted\n");
   Put(target, "beneath\n");
-  const ChildRun probe = RunInChild([&] { return MountOver(source.c_str(), target.c_str()) ? "" : std::strerror(errno); });
-  if (!probe.exited || !probe.report.empty()) GTEST_SKIP() << "no mount namespace of the test's own: " << probe.report;
+  if (const std::string refused = MountOverRefused(source, target); !refused.empty()) GTEST_SKIP() << refused;
   const ChildRun run = RunInChild([&] {
     if (!MountOver(source.c_str(), target.c_str())) return std::string("not mounted");
     const std::string saved = WriteWholeFile(target, "new\n").message();
