@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/files/plain_write.h"
+
 namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
@@ -21,7 +23,7 @@ std::error_code GrowingFile::OpenWith(const std::string& path, int flags) {
   path_ = path;
   error_.clear();
   size_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  fd_ = OpenForWriting(path, flags);
   if (fd_ < 0) error_ = LastError();
   return error_;
 }
@@ -29,23 +31,16 @@ std::error_code GrowingFile::OpenWith(const std::string& path, int flags) {
 std::error_code GrowingFile::Write(std::string_view text) {
   if (!IsOpen()) return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
   if (error_) return error_;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd_, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error_ = LastError();
-      // A piece cut off in the middle would leave half a line behind. Should
-      // the cut fail as well, the failure above is still the one reported.
-      if (rest.size() != text.size()) {
-        [[maybe_unused]] const int cut = ::ftruncate(fd_, size_);
-      }
-      return error_;
-    }
-    rest.remove_prefix(static_cast<size_t>(written));
+  size_t written = 0;
+  error_ = WriteAll(fd_, text, &written);
+  if (!error_) {
+    size_ += static_cast<off_t>(text.size());
+  } else if (written > 0) {
+    // A piece cut off in the middle would leave half a line behind. Should
+    // the cut fail as well, the failure above is still the one reported.
+    [[maybe_unused]] const int cut = ::ftruncate(fd_, size_);
   }
-  size_ += static_cast<off_t>(text.size());
-  return {};
+  return error_;
 }
 
 std::error_code GrowingFile::Close() {

@@ -18,8 +18,9 @@ class GrowingFile {
   GrowingFile(const GrowingFile&) = delete;
   GrowingFile& operator=(const GrowingFile&) = delete;
 
-  // Creates `path`, or empties it when it is there. Gives the cause when it
-  // cannot be opened for writing.
+  // Creates `path`, or empties it when it is there, as a plain write opens it
+  // (plain_write.h). Gives the cause when it cannot be opened for writing; a
+  // named pipe that nobody reads is refused at once (ENXIO).
   std::error_code Open(const std::string& path);
   // Creates `path` only where no file of that name is there at that moment
   // (std::errc::file_exists otherwise), so that two programs never share one
@@ -31,8 +32,9 @@ class GrowingFile {
 
   // Writes `text` at once, unbuffered, whole or not at all: a write that
   // fails part-way is cut off again, so the file ends with the last piece
-  // written whole. After the first failure nothing more is written; that
-  // failure is returned by this and every later call.
+  // written whole. A reader that quits is a failed write (EPIPE), not a
+  // signal that ends the program. After the first failure nothing more is
+  // written; that failure is returned by this and every later call.
   std::error_code Write(std::string_view text);
   // The first failure of a write, none while all went well.
   std::error_code Error() const { return error_; }

@@ -3,12 +3,16 @@
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include "platform/files/plain_write.h"
 
 namespace {
 
@@ -19,55 +23,6 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
-}
-
-// Holds SIGPIPE back in this thread while it lives, so that a write into a
-// pipe whose reader has quit fails with EPIPE instead of ending the program.
-// A SIGPIPE that the write raised is taken before the mask is restored; one
-// that was pending already is left for the program.
-class PipeSignalHeld {
- public:
-  PipeSignalHeld() {
-    ::sigemptyset(&pipe_);
-    ::sigaddset(&pipe_, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-    sigset_t pending;
-    ::sigpending(&pending);
-    pendingBefore_ = ::sigismember(&pending, SIGPIPE) == 1;
-  }
-  ~PipeSignalHeld() {
-    if (broken_ && !pendingBefore_) {
-      const timespec none{};
-      while (::sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
-      }
-    }
-    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  PipeSignalHeld(const PipeSignalHeld&) = delete;
-  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
-
-  void Broken() { broken_ = true; }
-
- private:
-  sigset_t pipe_;
-  sigset_t old_;
-  bool pendingBefore_ = false;
-  bool broken_ = false;
-};
-
-// Writes all of `text` to `fd`; the cause of the first failure.
-std::error_code WriteAll(int fd, std::string_view text) {
-  PipeSignalHeld held;
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EPIPE) held.Broken();
-      return LastError();
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return {};
 }
 
 // The path of the file behind `fd`, as the kernel found it; empty where the
@@ -93,15 +48,51 @@ bool SameFile(int folder, const std::string& name, const struct stat& opened) {
          entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
 }
 
+// The file behind `fd` is mounted on its own (a single file bound into a
+// folder, as a container does): it cannot be renamed over, and its folder
+// may lie on another file system, read-only or full.
+bool MountedOnItsOwn(int fd) {
+  struct statx about {};
+  return ::statx(fd, "", AT_EMPTY_PATH, 0, &about) == 0 && (about.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (about.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+// The folder keeps every entry it gets (append-only): a temporary file made
+// there could be neither renamed nor removed.
+bool KeepsEveryEntry(int folder) {
+  struct statx about {};
+  if (::statx(folder, "", AT_EMPTY_PATH, 0, &about) == 0 && (about.stx_attributes_mask & STATX_ATTR_APPEND) != 0)
+    return (about.stx_attributes & STATX_ATTR_APPEND) != 0;
+  // A file system that does not tell through statx may through its flags.
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool append = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  ::close(fd);
+  return append;
+}
+
 // A refusal of a new file in the folder that writing in place may get past.
 bool Refused(std::error_code error) {
-  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+         error == std::errc::read_only_file_system;
 }
 
 // A rename that the system refuses for this file (one mounted over another,
-// a folder's rules), where a plain write still works.
+// a folder's rules, a file system without renames), where a plain write
+// still works.
 bool RenameRefused(int error) {
-  return error == EBUSY || error == EXDEV || error == EPERM || error == EACCES;
+  return error == EBUSY || error == EXDEV || error == EPERM || error == EACCES || error == ENOSYS ||
+         error == EOPNOTSUPP;
+}
+
+// Every extended attribute but the POSIX access control lists, which
+// perm_copy_fd carries already. The distribution's copy list, which
+// attr_copy_fd follows without this, leaves some names out. One that the
+// program may not set (security.evm where the kernel signs it) makes the
+// file written in place.
+int CarriedAsAttribute(const char* name, struct error_context*) {
+  return std::strcmp(name, "system.posix_acl_access") != 0 && std::strcmp(name, "system.posix_acl_default") != 0;
 }
 
 // Makes the rename itself last; a failure here leaves the new file in place.
@@ -120,30 +111,25 @@ std::error_code ReplacingFile::Open(const std::string& path) {
   inPlace_ = false;
   error_.clear();
   if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
-  // Not blocking on the open: a pipe that nobody reads is refused at once
-  // instead of holding the program up, and a serial line is opened without
-  // waiting for its carrier.
-  constexpr int kWriting = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  existing_ = ::open(path.c_str(), kWriting);
-  const std::error_code openError = existing_ < 0 ? LastError() : std::error_code();
   struct stat named {};
-  const bool link = ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
-  if (openError) {
-    if (openError != std::errc::no_such_file_or_directory) return openError;
-    if (!link) return OpenNew();
-    // A link to a file not made yet: the kernel makes it, as for a plain
-    // write; from here it is the file the link names, as any other.
-    existing_ = ::open(path.c_str(), kWriting | O_CREAT, 0666);
-    if (existing_ < 0) return LastError();
+  const int looked = ::lstat(path.c_str(), &named) == 0 ? 0 : errno;
+  if (looked == ENOENT) {
+    folder_ = OpenFolder(path, name_);
+    if (folder_ < 0) return Failed(LastError());
+    if (!KeepsEveryEntry(folder_)) return OpenNew();
+    // Made as a plain write makes it, below.
+    CloseFd(folder_);
   }
+  existing_ = OpenForWriting(path, 0);
+  if (existing_ < 0) return Failed(LastError());
   struct stat opened {};
   if (::fstat(existing_, &opened) != 0) return Failed(LastError());
-  if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) return WriteInPlace(opened);
+  if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1 || MountedOnItsOwn(existing_)) return WriteInPlace(opened);
   // The folder of the file the kernel opened: for a link, that of its target.
-  const std::string file = link ? DescriptorPath(existing_) : path;
+  const std::string file = looked == 0 && S_ISLNK(named.st_mode) ? DescriptorPath(existing_) : path;
   if (file.empty()) return WriteInPlace(opened);
   folder_ = OpenFolder(file, name_);
-  if (folder_ < 0 || !SameFile(folder_, name_, opened)) return WriteInPlace(opened);
+  if (folder_ < 0 || !SameFile(folder_, name_, opened) || KeepsEveryEntry(folder_)) return WriteInPlace(opened);
   // Nobody else may read the new contents before they carry the old file's
   // permissions.
   if (const std::error_code error = OpenReplacement(0600))
@@ -153,8 +139,6 @@ std::error_code ReplacingFile::Open(const std::string& path) {
 }
 
 std::error_code ReplacingFile::OpenNew() {
-  folder_ = OpenFolder(path_, name_);
-  if (folder_ < 0) return Failed(LastError());
   if (name_.empty()) return Failed(std::make_error_code(std::errc::no_such_file_or_directory));
   if (const std::error_code error = OpenReplacement(0666)) return Failed(error);
   return {};
@@ -169,7 +153,7 @@ std::error_code ReplacingFile::OpenReplacement(mode_t mode) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temporary_ = "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd_ = ::openat(folder_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ >= 0) return {};
@@ -181,8 +165,7 @@ std::error_code ReplacingFile::OpenReplacement(mode_t mode) {
 bool ReplacingFile::CarryOver(const struct stat& old) const {
   // The owner and group first, where the program may give them (as root can);
   // then the permissions, which a change of owner would clear in part; then
-  // the access control list and the extended attributes, as a copy that
-  // keeps everything would carry them.
+  // the access control list and every extended attribute.
   struct stat made {};
   if (::fstat(fd_, &made) != 0) return false;
   if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
@@ -190,7 +173,7 @@ bool ReplacingFile::CarryOver(const struct stat& old) const {
   if (::fchmod(fd_, old.st_mode & 07777) != 0) return false;
   // The names serve only the libraries' messages, which are not asked for.
   if (::perm_copy_fd(path_.c_str(), existing_, path_.c_str(), fd_, nullptr) != 0) return false;
-  return ::attr_copy_fd(path_.c_str(), existing_, path_.c_str(), fd_, nullptr, nullptr) == 0;
+  return ::attr_copy_fd(path_.c_str(), existing_, path_.c_str(), fd_, CarriedAsAttribute, nullptr) == 0;
 }
 
 std::error_code ReplacingFile::WriteInPlace(const struct stat& opened) {
@@ -199,15 +182,8 @@ std::error_code ReplacingFile::WriteInPlace(const struct stat& opened) {
   Discard();
   fd_ = fd;
   inPlace_ = true;
-  // The writes block as usual; a regular file starts empty, as a plain write
-  // would make it.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      (S_ISREG(opened.st_mode) && ::ftruncate(fd_, 0) != 0)) {
-    const std::error_code error = LastError();
-    Discard();
-    return error;
-  }
+  // A regular file starts empty, as a plain write would make it.
+  if (S_ISREG(opened.st_mode) && ::ftruncate(fd_, 0) != 0) return Failed(LastError());
   return {};
 }
 
@@ -222,38 +198,47 @@ std::error_code ReplacingFile::Commit() {
   // A pipe, a terminal or a device without a disk behind it has nothing to
   // flush (EINVAL).
   if (!error_ && ::fsync(fd_) != 0 && !(inPlace_ && errno == EINVAL)) error_ = LastError();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && !error_) error_ = LastError();
+  if (!inPlace_ && !error_) {
+    // A file system that reports a failed write only at a close (NFS, FUSE)
+    // does so here, before the old file is replaced; the descriptor itself
+    // stays open for a copy in place.
+    const int flushed = ::dup(fd_);
+    if (flushed < 0 || ::close(flushed) != 0) error_ = LastError();
+  }
   if (!inPlace_ && !error_) {
     if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0) {
       temporary_.clear();
       FlushFolder(folder_);
-    } else if (existing_ >= 0 && RenameRefused(errno)) {
+    } else if (RenameRefused(errno)) {
       error_ = CopyInPlace();
       inPlace_ = true;
     } else {
       error_ = LastError();
     }
   }
+  // Closed only now: a refused rename is copied from this very descriptor.
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && !error_) error_ = LastError();
   Discard();
   return error_;
 }
 
 std::error_code ReplacingFile::CopyInPlace() {
-  const int source = ::openat(folder_, temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) return LastError();
+  // A name that had no file is made as a plain write makes it.
+  if (existing_ < 0) existing_ = OpenForWriting(path_, 0);
+  if (existing_ < 0) return LastError();
   std::error_code error;
   if (::ftruncate(existing_, 0) != 0) error = LastError();
   char buffer[65536];
-  while (!error) {
-    const ssize_t got = ::read(source, buffer, sizeof buffer);
+  for (off_t at = 0; !error;) {
+    const ssize_t got = ::pread(fd_, buffer, sizeof buffer, at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = LastError();
     if (got <= 0) break;
     error = WriteAll(existing_, std::string_view(buffer, static_cast<size_t>(got)));
+    at += got;
   }
-  ::close(source);
   if (!error && ::fsync(existing_) != 0) error = LastError();
   const int fd = existing_;
   existing_ = -1;

@@ -75,7 +75,7 @@ ChildProcess::ChildProcess(const std::string& program, const Setup& setup) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     if (folder != nullptr && ::chdir(folder) != 0) ::_exit(126);
-    if (mount != nullptr && !MountOver(mount->first.c_str(), mount->second.c_str())) ::_exit(124);
+    if (mount != nullptr && !MountOver(*mount)) ::_exit(124);
     if (setup.user && !BecomeUser(*setup.user)) ::_exit(125);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);

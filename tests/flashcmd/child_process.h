@@ -21,9 +21,9 @@ class ChildProcess {
     bool terminalOutput = false;                           // standard output on a pseudo-terminal
     bool terminalInput = false;                            // standard input on a pseudo-terminal
     std::optional<OtherUser> user;                         // run as this user; empty: the test's
-    // A file mounted over another (source, target) in a mount namespace of
-    // the program's own; empty: none.
-    std::optional<std::pair<std::string, std::string>> mountOver;
+    // A file mounted over another in a mount namespace of the program's
+    // own; empty: none.
+    std::optional<FileMount> mountOver;
   };
 
   ChildProcess(const std::string& program, const Setup& setup);

@@ -1,11 +1,12 @@
 // SAVEBUFFER keeps all that a plain write of the file would keep. Names that a
 // rename would change in more than their contents (a device, a terminal, a
 // pipe, a file with a second name, in a closed folder or of another owner, a
-// file mounted over another) are written in place and stay what they were; a
+// file mounted on its own) are written in place and stay what they were; a
 // write that fails there is the step's failure. A replaced file keeps its
 // owner, its access control list and its extended attributes; a link stays a
-// link; a file the user may not write, a planted link, and a reader that
-// quits fail the step. Device nodes are made in the test's own folder.
+// link; a file mounted on its own is written in place wherever its folder
+// lies; a file the user may not write and a reader that quits fail the step.
+// Device nodes are made in the test's own folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,7 +15,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "tests/flashcmd/flashcmd_run.h"
+#include "tests/flashcmd/hex_read_out.h"
 #include "tests/support/child_run.h"
 #include "tests/support/file_attributes.h"
 #include "tests/support/in_place_files.h"
@@ -22,28 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// 32 bytes of 0x5A, saved with extended linear address records.
-const std::string kSaved = filledHexFile(32, 0x5A);
-const std::string kSaving = "Saving buffer to HEX file";
-
-Words SaveTo(const std::string& path) {
-  return {"ONFAIL", "ABORT", "ADDRANGE", "0", "0x1F", "FILLBUFFER", "0x5A", "SAVEBUFFER", path, "HEX386"};
-}
-
-class HexReadOut : public FlashcmdRun {
- protected:
-  void expectSaved(const ProgramRun& r, const std::string& path) const {
-    EXPECT_EQ(r.status, 0) << r.output << r.errors;
-    EXPECT_NE(r.output.find(dotted(kSaving, "PASS\t" + path + " HEX386")), std::string::npos) << r.output;
-    EXPECT_EQ(r.errors, "");
-  }
-  void expectFailed(const ProgramRun& r, const std::string& errors) const {
-    EXPECT_EQ(r.status, 255) << r.output;
-    EXPECT_TRUE(endsWith(r.output, dotted(kSaving, "FAIL\tCannot open file.") + "\nISP done.\n")) << r.output;
-    EXPECT_EQ(r.errors, errors);
-  }
-};
 
 TEST_F(HexReadOut, ADeviceIsWrittenAndStaysADevice) {
   const std::string full = dir_.file("full");
@@ -110,16 +89,25 @@ TEST_F(HexReadOut, AnyNameTheFileSystemTakesCanBeSaved) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file("")), fs::directory_iterator()), 1);
 }
 
-// A file mounted over another, as in a container, cannot be renamed over.
-TEST_F(HexReadOut, AFileMountedOverAnotherIsWrittenInPlace) {
-  const std::string source = dir_.write("source.hex", "mounted\n");
-  const std::string target = dir_.write("out.hex", "beneath\n");
-  if (const std::string refused = MountOverRefused(source, target); !refused.empty()) GTEST_SKIP() << refused;
-  ChildProcess::Setup s = setup(SaveTo("out.hex"));
-  s.mountOver = std::pair{std::string("source.hex"), std::string("out.hex")};
-  expectSaved(runFlashcmd(s), "out.hex");
-  EXPECT_EQ(TempDir::read(source), kSaved);
-  EXPECT_EQ(TempDir::read(target), "beneath\n");
+// A file mounted on its own, as in a container, cannot be renamed over, and
+// its folder may be read-only or full while the file has room.
+TEST_F(HexReadOut, AFileMountedOnItsOwnIsWrittenInPlaceWhereverItsFolderLies) {
+  const std::string source = dir_.file("source.hex");
+  fs::create_directory(dir_.file("box"));
+  const std::string target = dir_.file("box/out.hex");
+  for (const auto& [folder, what] : kFoldersAround) {
+    SCOPED_TRACE(what);
+    dir_.write("source.hex", "mounted\n");
+    dir_.write("box/out.hex", "beneath\n");
+    if (const std::string refused = MountOverRefused(FileMount(source, target, folder)); !refused.empty())
+      GTEST_SKIP() << refused;
+    ChildProcess::Setup s = setup(SaveTo("box/out.hex"));
+    s.mountOver = FileMount("source.hex", "box/out.hex", folder);
+    expectSaved(runFlashcmd(s), "box/out.hex");
+    EXPECT_EQ(TempDir::read(source), kSaved);
+    EXPECT_EQ(TempDir::read(target), "beneath\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file("box")), fs::directory_iterator()), 1);
+  }
 }
 
 // A read-out larger than a pipe holds, into a pipe whose reader takes ten
@@ -201,15 +189,6 @@ TEST_F(HexReadOutOfAnotherUser, AFileTheUserMayNotWriteIsRefusedAndStays) {
   EXPECT_EQ(Stat(path).st_mode & 07777, 0444u);
   EXPECT_EQ(Stat(path).st_uid, nobody_->uid);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.file("own")), fs::directory_iterator()), 1);
-}
-
-TEST_F(HexReadOutOfAnotherUser, ALinkPlantedInASharedFolderIsNotFollowed) {
-  if (!SymlinksProtected()) GTEST_SKIP() << "the kernel follows planted links here (fs.protected_symlinks is 0)";
-  const std::string planted = PlantLink(dir_.file(""), *nobody_);
-  ASSERT_FALSE(planted.empty());
-  expectFailed(run(SaveTo("shared/out.hex")), "flashcore: cannot open HEX file shared/out.hex: Permission denied\n");
-  EXPECT_EQ(TempDir::read(dir_.file("victim.hex")), "precious\n");
-  EXPECT_TRUE(fs::is_symlink(planted));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/child_run.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <utility>
 
 ChildRun RunInChild(const std::function<std::string()>& code) {
   int channel[2];
@@ -60,14 +63,43 @@ bool BecomeUser(const OtherUser& user) {
   return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0;
 }
 
-bool MountOver(const char* source, const char* target) {
-  // Private, so that nothing mounted here reaches the machine's own mounts.
-  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount(source, target, nullptr, MS_BIND, nullptr) == 0;
+FileMount::FileMount(std::string source, std::string target, Folder folder)
+    : source(std::move(source)), target(std::move(target)), folder(folder) {
+  around = std::filesystem::path(this->target).parent_path().string();
+  if (around.empty()) around = ".";
 }
 
-std::string MountOverRefused(const std::string& source, const std::string& target) {
-  const ChildRun probe = RunInChild([&] { return MountOver(source.c_str(), target.c_str()) ? "" : std::strerror(errno); });
+bool MountOver(const FileMount& mount) { return OwnMountNamespace() && MountHere(mount); }
+
+bool OwnMountNamespace() {
+  // Private, so that nothing mounted here reaches the machine's own mounts.
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool MountHere(const FileMount& mount) {
+  const char* around = mount.around.c_str();
+  switch (mount.folder) {
+    case FileMount::Folder::AsItIs:
+      break;
+    case FileMount::Folder::ReadOnly:
+      if (::mount(around, around, nullptr, MS_BIND, nullptr) != 0 ||
+          ::mount(nullptr, around, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return false;
+      break;
+    case FileMount::Folder::Full: {
+      // Two inodes: the folder itself and the file covered.
+      if (::mount("tmpfs", around, "tmpfs", 0, "size=64k,nr_inodes=2") != 0) return false;
+      const int covered = ::open(mount.target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (covered < 0) return false;
+      ::close(covered);
+      break;
+    }
+  }
+  return ::mount(mount.source.c_str(), mount.target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+std::string MountOverRefused(const FileMount& mount) {
+  const ChildRun probe = RunInChild([&] { return MountOver(mount) ? "" : std::strerror(errno); });
   if (!probe.exited) return "the probe did not end";
   return probe.report.empty() ? "" : "no mount namespace of the test's own: " + probe.report;
 }

@@ -1,7 +1,11 @@
 #include "tests/support/file_attributes.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,4 +38,39 @@ std::map<std::string, std::string> ExtendedAttributes(const std::string& path) {
     attributes[name] = value;
   }
   return attributes;
+}
+
+namespace {
+
+// Sets or clears the append-only mark of the folder `fd`; only system calls,
+// for the guardian.
+bool MarkAppendOnly(int fd, bool on) {
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return false;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  return ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+}  // namespace
+
+AppendOnlyFolder::AppendOnlyFolder(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) {
+    refused_ = std::string("no file flags here: ") + std::strerror(errno);
+    return;
+  }
+  const int fd = fd_;
+  guardian_ = std::make_unique<Guardian>([fd] { MarkAppendOnly(fd, false); }, std::initializer_list<int>{fd});
+  if (!guardian_->Started()) {
+    refused_ = "no guardian process to take the mark off again";
+    guardian_.reset();
+    return;
+  }
+  if (!MarkAppendOnly(fd_, true)) refused_ = std::string("a folder cannot be made append-only here: ") + std::strerror(errno);
+}
+
+AppendOnlyFolder::~AppendOnlyFolder() {
+  guardian_.reset();
+  if (fd_ >= 0) ::close(fd_);
 }

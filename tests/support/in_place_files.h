@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of documents written in place share: files that a user may
-// write but not replace, device nodes of the test's own, a terminal of the
-// test's own, the reading end of a pipe or terminal, and a reader that quits.
+// write but not replace, files that another user planted in a shared folder,
+// device nodes of the test's own, a terminal of the test's own, the reading
+// end of a pipe or terminal, and a reader that quits.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -65,18 +66,34 @@ inline std::string MakeUsersFile(const std::filesystem::path& parent, const std:
   return path;
 }
 
-// A link that `user` planted in a shared sticky folder "shared" below
-// `parent` (as in /tmp): "shared/out.hex" names "victim.hex" ("precious\n"),
-// a file of the test's own user. Returns the link's path, empty when it could
-// not be made.
-inline std::string PlantLink(const std::filesystem::path& parent, const OtherUser& user) {
+// A shared sticky folder "shared" below `parent`, open to all users as /tmp
+// is; its path.
+inline std::filesystem::path MakeSharedFolder(const std::filesystem::path& parent) {
   namespace fs = std::filesystem;
   fs::create_directory(parent / "shared");
   fs::permissions(parent / "shared", fs::perms::all | fs::perms::sticky_bit);
+  return parent / "shared";
+}
+
+// A link that `user` planted in the shared folder below `parent` (as in
+// /tmp): "shared/out.hex" names "victim.hex" ("precious\n"), a file of the
+// test's own user. Returns the link's path, empty when it could not be made.
+inline std::string PlantLink(const std::filesystem::path& parent, const OtherUser& user) {
+  const std::filesystem::path link = MakeSharedFolder(parent) / "out.hex";
   std::ofstream(parent / "victim.hex", std::ios::binary) << "precious\n";
-  const fs::path link = parent / "shared" / "out.hex";
-  fs::create_symlink("../victim.hex", link);
+  std::filesystem::create_symlink("../victim.hex", link);
   return ::lchown(link.c_str(), user.uid, user.gid) == 0 ? link.string() : std::string();
+}
+
+// A file "out.hex" ("theirs\n") or, with `pipe`, a named pipe "pipe", that
+// `user` put into the shared folder below `parent` for anybody to write
+// (mode 0666), as if to catch what another user saves under that name.
+// Returns its path, empty when it could not be made.
+inline std::string PlantFile(const std::filesystem::path& parent, const OtherUser& user, bool pipe = false) {
+  const std::filesystem::path path = MakeSharedFolder(parent) / (pipe ? "pipe" : "out.hex");
+  if (pipe ? ::mkfifo(path.c_str(), 0666) != 0 : !(std::ofstream(path, std::ios::binary) << "theirs\n")) return {};
+  return ::chown(path.c_str(), user.uid, user.gid) == 0 && ::chmod(path.c_str(), 0666) == 0 ? path.string()
+                                                                                              : std::string();
 }
 
 // What `path` itself is (a link is not followed).
@@ -97,14 +114,6 @@ inline std::string MakeDeviceNode(const std::string& path, unsigned minor) {
   if (fd < 0) return "device nodes here cannot be opened (a nodev mount?): " + std::string(std::strerror(errno));
   ::close(fd);
   return {};
-}
-
-// The kernel refuses to follow a link that another user planted in a shared
-// sticky folder (fs.protected_symlinks).
-inline bool SymlinksProtected() {
-  std::ifstream setting("/proc/sys/fs/protected_symlinks");
-  int value = 0;
-  return setting >> value && value != 0;
 }
 
 // A pseudo-terminal of the test's own, raw so that line ends pass as

@@ -1,9 +1,11 @@
 // The test window as a whole: its layout and menu tree, the windows its
 // entries open, the owner-drawn COM-ERR panel, the value-stream display, the
 // serial-port events, the port retry and toggle, the bus poll, the trace
-// switch and the closing of the window.
+// switch (also into a pipe) and the closing of the window.
 #include <QImage>
 #include <QPainter>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include "app/diag/external_calibration.h"
 #include "app/diag/internal_calibration.h"
@@ -12,6 +14,7 @@
 #include "app/diag/telegram_tester.h"
 #include "app/diag/terminal_window.h"
 #include "tests/app/test_window/test_window_fixture.h"
+#include "tests/support/in_place_files.h"
 
 namespace {
 
@@ -438,13 +441,59 @@ TEST_F(TestWindow, TheTraceSwitchOpensAndClosesTheTraceFile) {
   EXPECT_FALSE(w.Rs232LogFile);
 }
 
+// A folder of the trace's name, or a pipe of that name that nobody reads
+// (made to watch the trace live): the trace stays off at once and the
+// program goes on.
 TEST_F(TestWindow, ATraceFileThatCannotBeCreatedLeavesTheTraceOff) {
-  std::filesystem::create_directory(dir_ / "rs232_log.txt");
+  struct Case {
+    const char* what;
+    bool pipe;
+  };
+  for (const Case& c : {Case{"a folder", false}, Case{"a pipe that nobody reads", true}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "rs232_log.txt");
+    if (c.pipe)
+      ASSERT_EQ(::mkfifo("rs232_log.txt", 0666), 0);
+    else
+      std::filesystem::create_directory(dir_ / "rs232_log.txt");
+    TForm1& w = link();
+    w.RS232Logging1->Click();
+    EXPECT_FALSE(w.RS232Logging1->Checked());
+    EXPECT_EQ(w.Rs232LoggingOn, 0);
+    EXPECT_EQ(w.Options.rs232_logging, 0);
+    EXPECT_TRUE(Request(CMD_ADC_INFO));
+  }
+}
+
+// The trace watched live through a pipe ("mkfifo rs232_log.txt", "cat"),
+// whose reader then quits: the next trace line fails with its message, the
+// trace writes nothing more, and the program goes on.
+TEST_F(TestWindow, ATracePipeWhoseReaderQuitsEndsTheTraceNotTheProgram) {
+  struct sigaction action {};
+  ::sigaction(SIGPIPE, nullptr, &action);
+  if (action.sa_handler != SIG_DFL) GTEST_SKIP() << "SIGPIPE is not at its default here: no program could be ended by it";
+  ASSERT_EQ(::mkfifo("rs232_log.txt", 0666), 0);
   TForm1& w = link();
+  w.RS232Fenster1->SetChecked(true);
+  {
+    QuittingReader reader("rs232_log.txt", 10);
+    ASSERT_TRUE(reader.IsOpen());
+    w.RS232Logging1->Click();
+    ASSERT_TRUE(w.RS232Logging1->Checked());
+    EXPECT_EQ(reader.Received(), "Device - R");
+  }
+  dialogs_.Answer(IDOK);
+  EXPECT_TRUE(Request(CMD_ADC_INFO));
+  ASSERT_TRUE(PumpUntil([&] { return !dialogs_.Boxes().empty(); }));
+  EXPECT_EQ(dialogs_.Boxes()[0].request.text, "Fehler beim Schreiben der Datei \"rs232_log.txt\"!\n" +
+                                                  std::make_error_code(std::errc::broken_pipe).message());
+  EXPECT_EQ(dialogs_.Boxes()[0].request.title, "FEHLER");
+  EXPECT_TRUE(Request(CMD_ADC_INFO));
   w.RS232Logging1->Click();
   EXPECT_FALSE(w.RS232Logging1->Checked());
   EXPECT_EQ(w.Rs232LoggingOn, 0);
-  EXPECT_EQ(w.Options.rs232_logging, 0);
+  TestApplication().ProcessMessages();
+  EXPECT_EQ(dialogs_.Boxes().size(), 1u);
 }
 
 TEST_F(TestWindow, ClosingTheWindowStoresTheSettingsOnlyTheFirstTime) {

@@ -3,11 +3,16 @@
 #include "platform/files/growing_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "tests/support/child_run.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/in_place_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -74,6 +79,41 @@ TEST_F(Growing, AFileThatCannotBeOpenedSaysWhy) {
     EXPECT_EQ(file.Close(), c.cause) << c.path;
   }
   EXPECT_EQ(Entries(), 1u);
+}
+
+// A log named after a pipe, to watch it live ("mkfifo" and "cat"): a pipe
+// that nobody reads is refused at once instead of holding the program up.
+TEST_F(Growing, APipeThatNobodyReadsIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo("trace.txt", 0666), 0);
+  const ChildRun run = RunInChild([] {
+    ::alarm(60);  // a watchdog: only an open that waits for a reader takes this long
+    GrowingFile file;
+    return file.Open("trace.txt").message() + "; open: " + (file.IsOpen() ? "yes" : "no");
+  });
+  EXPECT_TRUE(run.exited) << "held up at the open";
+  EXPECT_EQ(run.report, std::make_error_code(std::errc::no_such_device_or_address).message() + "; open: no");
+  EXPECT_TRUE(S_ISFIFO(Stat("trace.txt").st_mode));
+}
+
+// The reader of a log's pipe quits (Ctrl-C on "cat"): the next write fails
+// with EPIPE and the log stops, as on any write error; the program goes on.
+TEST_F(Growing, AReaderThatQuitsEndsTheLogNotTheProgram) {
+  ASSERT_EQ(::mkfifo("trace.txt", 0666), 0);
+  const ChildRun run = RunInChild([] {
+    ::signal(SIGPIPE, SIG_DFL);  // as a program starts, whatever the test's runner does
+    QuittingReader reader("trace.txt", 10);
+    GrowingFile file;
+    if (!reader.IsOpen() || file.Open("trace.txt")) return std::string("not opened");
+    std::string report = "header: " + file.Write("Device - RS232-Logging\n\n").message();
+    report += "; read " + std::to_string(reader.Received().size());
+    report += "; line: " + file.Write("PC->Device (B): 02 \n").message();
+    report += "; then: " + file.Write("x").message();
+    return report + "; close: " + file.Close().message();
+  });
+  EXPECT_TRUE(run.exited) << "ended by a signal";
+  const std::string broken = std::make_error_code(std::errc::broken_pipe).message();
+  EXPECT_EQ(run.report, "header: " + std::error_code().message() + "; read 10; line: " + broken + "; then: " + broken +
+                            "; close: " + broken);
 }
 
 TEST_F(Growing, ANewFileIsMadeOnlyUnderAFreeName) {
