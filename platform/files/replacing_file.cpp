@@ -203,10 +203,9 @@ std::error_code ReplacingFile::Commit() {
     // does so here, before the old file is replaced; the descriptor itself
     // stays open for a copy in place.
     const int flushed = ::dup(fd_);
-    if (flushed < 0 || ::close(flushed) != 0) error_ = LastError();
-  }
-  if (!inPlace_ && !error_) {
-    if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0) {
+    if (flushed < 0 || ::close(flushed) != 0) {
+      error_ = LastError();
+    } else if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0) {
       temporary_.clear();
       FlushFolder(folder_);
     } else if (RenameRefused(errno)) {
